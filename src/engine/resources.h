@@ -1,0 +1,65 @@
+#pragma once
+// Resources by path without extension ("language/days_language_data", "sounds/servo_motor").
+// Two sources: files under the resources folder, and generators registered by code (models,
+// sounds, textures and sprites are made procedurally). Loaded resources are cached by path.
+// A path that would leave the resources folder ("..", absolute, backslashes) is refused.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine::resources {
+
+// The resources folder. Found at start-up beside the executable ("resources/" next to it, or
+// "../share/peristalsis/resources" after install); tests may point it elsewhere.
+void set_root(const std::filesystem::path& root);
+const std::filesystem::path& root();
+// Looks for the folder from the executable's location and the working directory; false if none.
+bool locate_root(const std::filesystem::path& executable_path);
+
+// True when `path` is a relative resource path that stays inside the resources folder.
+bool is_safe_path(std::string_view path);
+
+// Text of resources/<path>.json, <path>.txt or <path> itself; nullopt when missing or unsafe.
+std::optional<std::string> load_text(std::string_view path);
+// Every resource path (without extension) of files under resources/<folder>/, sorted.
+std::vector<std::string> list_files(std::string_view folder);
+
+// ---- procedural resources --------------------------------------------------------------
+using any_generator = std::function<std::shared_ptr<void>()>;
+void register_any(std::type_index type, std::string path, any_generator gen);
+std::shared_ptr<void> load_any(std::type_index type, std::string_view path);
+std::vector<std::string> list_generated(std::type_index type, std::string_view prefix);
+// Drops cached resources (generators stay registered). Tests use it between cases.
+void clear_cache();
+
+// Registers a generator for resource `path` of type T; it runs lazily on first load.
+template <class T>
+void register_generator(std::string path, std::function<std::shared_ptr<T>()> gen) {
+    register_any(std::type_index(typeid(T)), std::move(path),
+                 [g = std::move(gen)]() -> std::shared_ptr<void> { return g(); });
+}
+
+// The resource of type T at `path`, made on first use and cached; null when nothing makes it.
+template <class T>
+std::shared_ptr<T> load(std::string_view path) {
+    return std::static_pointer_cast<T>(load_any(std::type_index(typeid(T)), path));
+}
+
+// Paths of every registered generator of type T whose path starts with `prefix`, sorted.
+template <class T>
+std::vector<std::string> list(std::string_view prefix = {}) {
+    return list_generated(std::type_index(typeid(T)), prefix);
+}
+
+// Runs `fn` once at static-initialisation time; content files use it to register generators:
+//   static engine::resources::registrar reg([] { register_generator<mesh>("models/coin", ...); });
+struct registrar {
+    explicit registrar(void (*fn)());
+};
+
+}  // namespace engine::resources
