@@ -152,21 +152,25 @@ mesh make_egg_sack() {
 }
 
 mesh make_egg_larvae() {
-    // A fat, pale, curled grub with a dark head.
+    // A fat, pale, curled grub in rings, with a dark head.
     std::vector<vec3> path;
-    for (int i = 0; i < 9; ++i) {
-        const float a = -0.2f * c_pi + 1.1f * c_pi * static_cast<float>(i) / 8.0f;
-        path.push_back({0.045f * std::cos(a), 0.03f + 0.045f * std::sin(a) * 0.5f, 0.045f * std::sin(a)});
+    for (int i = 0; i < 11; ++i) {
+        const float a = -0.1f * c_pi + 1.3f * c_pi * static_cast<float>(i) / 10.0f;
+        path.push_back({0.055f * std::cos(a), 0.02f + 0.01f * static_cast<float>(i) / 10.0f, 0.055f * std::sin(a)});
     }
     std::vector<float> radii;
     for (size_t i = 0; i < path.size(); ++i)
-        radii.push_back((i % 2 ? 0.017f : 0.02f) * (0.6f + 0.4f * std::sin(c_pi * (0.15f + 0.75f * static_cast<float>(i) / 8.0f))));
+        radii.push_back((i % 2 ? 0.014f : 0.017f) * (0.55f + 0.45f * std::sin(c_pi * (0.1f + 0.8f * static_cast<float>(i) / 10.0f))));
     mesh m = extrude(path, radii, 6, rgb(236, 228, 196), true);
-    mottle(m, 0.08f, 80.0f, 230);
+    // Darker creases between the rings.
+    paint(m, [&](const vec3& p, const color& c) {
+        const float a = std::atan2(p.z, p.x);
+        return std::cos(a * 16.0f) > 0.6f ? scale(c, 0.78f) : c;
+    });
     smooth_shade(m);
-    mesh head = sphere(0.013f, 6, 4, rgb(90, 56, 36));
+    mesh head = sphere(0.016f, 6, 4, rgb(96, 56, 34));
     smooth_shade(head);
-    merge(m, head, trs(path.back()));
+    merge(m, head, trs(path.back() + glm::normalize(path.back() - path[path.size() - 2]) * 0.006f));
     return m;
 }
 

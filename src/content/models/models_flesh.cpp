@@ -29,11 +29,11 @@ mesh make_polyp() {
                                        {0.055f, 0.13f}, {0.09f, 0.18f}, {0.13f, 0.23f}, {0.155f, 0.29f},
                                        {0.16f, 0.35f},  {0.145f, 0.41f}, {0.11f, 0.455f}, {0.06f, 0.49f},
                                        {0.0f, 0.5f}};
-    mesh m = lathe(profile, 14, c_flesh);
+    mesh m = lathe(profile, 12, c_flesh);
     displace(m, 0.03f, 7.0f, 101, 2);
     // Knobs: small swellings scattered over the head.
     noise_stream rng(104);
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 7; ++i) {
         const vec3 d = rng.unit_vector();
         const vec3 at = vec3{d.x * 0.15f, 0.33f + d.y * 0.14f, d.z * 0.15f};
         mesh knob = sphere(rng.range(0.035f, 0.055f), 6, 4, c_flesh);
@@ -45,20 +45,26 @@ mesh make_polyp() {
         return scale(c, 0.85f + 0.3f * value_noise(p * 25.0f, 103));
     });
     smooth_shade(m);
-    // Veins from the base up over the head.
+    // Veins from the base up over the head, laid on the lumpy surface: each point sits just outside
+    // the vertex that lies nearest to its direction at its height.
+    const mesh surface = m;
     for (int i = 0; i < 5; ++i) {
         const float a = 2.0f * c_pi * static_cast<float>(i) / 5.0f + rng.range(-0.3f, 0.3f);
         std::vector<vec3> vein;
-        for (int k = 0; k <= 5; ++k) {
-            const float y = 0.01f + 0.09f * static_cast<float>(k);
-            float r = 0.0f;
-            for (size_t j = 0; j + 1 < profile.size(); ++j)
-                if (y >= profile[j].y && y <= profile[j + 1].y)
-                    r = profile[j].x + (profile[j + 1].x - profile[j].x) * (y - profile[j].y) / (profile[j + 1].y - profile[j].y);
+        for (int k = 0; k <= 6; ++k) {
+            const float y = 0.01f + 0.075f * static_cast<float>(k);
             const float wiggle = a + 0.25f * std::sin(static_cast<float>(k) * 1.9f + static_cast<float>(i));
-            vein.push_back({(r + 0.012f) * std::cos(wiggle), y, (r + 0.012f) * std::sin(wiggle)});
+            const vec2 dir{std::cos(wiggle), std::sin(wiggle)};
+            float best = -2.0f, radius = 0.05f;
+            for (const vec3& p : surface.positions) {
+                const float r = glm::length(vec2{p.x, p.z});
+                if (std::abs(p.y - y) > 0.03f || r < 1e-4f) continue;
+                const float score = glm::dot(dir, vec2{p.x, p.z} / r);
+                if (score > best) { best = score; radius = r; }
+            }
+            vein.push_back({(radius + 0.007f) * dir.x, y, (radius + 0.007f) * dir.y});
         }
-        merge(m, tapered_tube(vein, 0.009f, 0.004f, 3, c_dark_red, false));
+        merge(m, tapered_tube(vein, 0.008f, 0.004f, 3, c_dark_red, false));
     }
     return m;
 }

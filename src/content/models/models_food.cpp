@@ -165,14 +165,22 @@ mesh make_sweetcorn() {
 }
 
 mesh make_boiled_sweet() {
-    // A glossy red humbug with a white stripe winding round it.
+    // A glossy red humbug with a white stripe winding round it, still in its twisted wrapper.
     mesh m = sphere(0.045f, 12, 8, rgb(200, 24, 30));
     transform(m, trs({0, 0, 0}, {0, 0, 0}, {1.35f, 0.8f, 1.0f}));
     paint(m, [](const vec3& p, const color& c) {
         const float a = std::atan2(p.z, p.x) + p.y * 40.0f;
         return std::sin(a * 3.0f) > 0.55f ? rgb(248, 236, 230) : c;
     });
-    flat_shade(m);
+    smooth_shade(m);
+    // Cellophane twisted at both ends and fanning out.
+    for (float side : {-1.0f, 1.0f}) {
+        mesh twist = cone(0.03f, 0.05f, 7, rgb(236, 200, 90, 0.6f));
+        paint(twist, [](const vec3& p, const color& c) { return scale(c, 0.8f + 0.4f * std::abs(std::sin(std::atan2(p.z, p.x) * 3.0f))); });
+        flat_shade(twist);
+        // Tip at the sweet, open end outwards.
+        merge(m, twist, trs({side * 0.105f, 0.0f, 0.0f}, {0.0f, 0.0f, side * 90.0f}, {1.0f, 1.0f, 0.6f}));
+    }
     return m;
 }
 

@@ -149,7 +149,7 @@ mesh make_hook() {
     mesh m = tapered_tube(path, 0.0055f, 0.0012f, 5, c_dark_steel);
     mesh barb = cone(0.005f, 0.028f, 4, c_dark_steel, false);
     smooth_shade(barb);
-    merge(m, barb, trs({0.085f, 0.062f, 0.0f}, {0.0f, 0.0f, 28.0f}));
+    merge(m, barb, aim_y({0.088f, 0.088f, 0.0f}, {-0.45f, -1.0f, 0.0f}));
     mesh eye = torus(0.012f, 0.0035f, 10, 4, c_dark_steel);
     smooth_shade(eye);
     merge(m, eye, trs({0.0f, 0.2f, 0.0f}, {90.0f, 0.0f, 0.0f}));
