@@ -91,7 +91,7 @@ TEST_F(services, AccessorsReturnTheCurrentManagers) {
 TEST_F(services, SingletonsDoNotOutliveTheirRuntime) {
     make("manager")->add_component<test_manager>();
     ASSERT_NE(test_manager::get(), nullptr);
-    m_runtime.reset();
+    m_rt.reset();
     EXPECT_EQ(test_manager::get(), nullptr);
 }
 
@@ -170,7 +170,7 @@ std::string fire_sequence(core_test::runtime_fixture& f, const std::vector<float
             in::feed().set_gamepad_axis(in::gamepad_axis::right_trigger, trigger[i]);
         else
             in::feed().set_mouse_button(in::mouse_button::left, trigger[i] > 0.0f);
-        f.m_runtime->step_frames(1);
+        f.step();
         if (asks[i] == '-') {
             out += '-';
             continue;
@@ -474,10 +474,10 @@ TEST_F(services, ShutdownStopsTheStorefrontAndAsksTheRuntimeToQuit) {
     EXPECT_FALSE(help_lib::is_steam_overlay_enabled());
     help_lib::try_clear_all_achievements();
     help_lib::try_unlock_achievement(help_lib::s_ach_scanners);
-    EXPECT_FALSE(m_runtime->quit_requested());
+    EXPECT_FALSE(m_rt->quit_requested());
     help_lib::shutdown_game();
     EXPECT_FALSE(help_lib::s_steam);
-    EXPECT_TRUE(m_runtime->quit_requested());
+    EXPECT_TRUE(m_rt->quit_requested());
 }
 
 TEST_F(services, ScreenshotPathIsInTheDataFolderAndNamesTheLanguage) {
