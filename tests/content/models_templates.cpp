@@ -6,23 +6,15 @@
 #include <string>
 
 #include "content/models/model_catalogue.h"
+#include "core/help_lib.h"
 #include "engine/prefab.h"
 #include "test_support.h"
 
 namespace {
 
 using engine::game_object;
-
-// Kinds that spout blood (a `blood_direction` anchors the fountain) and kinds that splat (each
-// `splat_origin` scatters splats), and the kinds that live on the obstruction layer.
-const std::set<std::string> c_bleeders = {"polyp", "steel_nail", "barbed_wire", "shaving",   "hook",
-                                          "razor", "safety_pin", "thumb_tack",  "tick",      "worm",
-                                          "fish_bone", "toof",   "finger",      "ear",       "fang",
-                                          "tusk"};
-const std::set<std::string> c_splatters = {"polyp", "fatberg", "tick", "egg_sack", "louse", "ear", "eye", "tubby"};
-const std::set<std::string> c_obstructions = {"polyp", "steel_nail", "barbed_wire", "hook", "razor", "thumb_tack",
-                                              "fatberg", "tick", "worm", "egg_sack", "fish_bone", "louse", "ear",
-                                              "door", "funny", "boiled_sweet", "tusk"};
+using game::help_lib;
+using game::thing_type;
 
 std::string model_in_comment(const nlohmann::ordered_json& d) {
     const std::string prefix = "drawn with models/";
@@ -50,11 +42,14 @@ TEST_F(thing_templates, EveryThingKindHasATemplateThatBuildsWithItsMarkersAndPar
         EXPECT_EQ(model_in_comment(p->description()), e.name) << path;
         game_object* o = engine::instantiate(*p);
         ASSERT_NE(o, nullptr) << path;
-        // The clone's name still holds the kind's word, which is where the game reads it from.
-        EXPECT_NE(o->name().find(e.name), std::string::npos) << o->name();
-        EXPECT_EQ(o->layer(), c_obstructions.count(e.name) ? 11 : 0) << path;
-        EXPECT_EQ(child_named(*o, "blood_direction") != nullptr, c_bleeders.count(e.name) == 1) << path;
-        EXPECT_EQ(child_named(*o, "splat_origin") != nullptr, c_splatters.count(e.name) == 1) << path;
+        // The game reads the kind from the clone's name; the template gives it the kind's layer,
+        // a fountain anchor when it bleeds and a splat origin when it splats.
+        const thing_type kind = help_lib::get_thing_type_from_string(o->name());
+        EXPECT_EQ(kind, help_lib::get_thing_type_from_string(e.name)) << o->name();
+        EXPECT_NE(kind, thing_type::none) << o->name();
+        EXPECT_EQ(o->layer(), help_lib::get_correct_physics_layer(kind)) << path;
+        EXPECT_EQ(child_named(*o, "blood_direction") != nullptr, help_lib::can_make_blood_fountain(kind)) << path;
+        EXPECT_EQ(child_named(*o, "splat_origin") != nullptr, help_lib::can_splat(kind)) << path;
         // Marker positions lie on or inside the model's bounds, grown a little.
         const auto mesh = content::models::make_model(e.name);
         for (const char* marker : {"blood_direction", "splat_origin"}) {
@@ -96,6 +91,15 @@ TEST_F(thing_templates, EveryGibAndSplatTheTablesLoadHasATemplate) {
         ASSERT_NE(o, nullptr) << path;
         EXPECT_EQ(o->name().rfind(e.name, 0), 0u) << o->name();
         EXPECT_EQ(o->layer(), 0) << path;
+        // A clone of a gib template is the gib kind its name says ("bloody_generic_gib_1" is a
+        // generic_gib); splats are no things at all.
+        const thing_type kind = help_lib::get_thing_type_from_string(o->name());
+        if (e.role == content::models::model_role::gib) {
+            EXPECT_NE(kind, thing_type::none) << o->name();
+            EXPECT_TRUE(help_lib::is_grabbable_and_not_colon(kind)) << o->name();
+        } else {
+            EXPECT_EQ(kind, thing_type::none) << o->name();
+        }
     }
     EXPECT_EQ(count, 21);
 }
