@@ -33,9 +33,12 @@ mesh scallop_valve(float dome, uint32_t seed) {
     // Row 0 is the hinge, the last row the wavy rim; two sheets (outer and inner) share the rim.
     auto point = [&](int i, int j, float offset) {
         const float a = spread * (static_cast<float>(i) / static_cast<float>(na - 1) - 0.5f) * 2.0f;
-        const float t = 0.12f + 0.88f * static_cast<float>(j) / static_cast<float>(nt - 1);
+        const float t = 0.04f + 0.96f * static_cast<float>(j) / static_cast<float>(nt - 1);
         const float rib = 0.012f * std::abs(std::sin(a * 9.0f)) * t;
-        const float height = dome * 0.55f * std::sin(c_pi * std::pow(t, 0.8f) * 0.92f) + (dome > 0 ? rib : -rib);
+        // Both valves come back to y = 0 all round the outline, so a closed shell meets everywhere.
+        const float along = std::sin(c_pi * t), across = std::cos(0.5f * c_pi * a / spread);
+        const float bulge = std::pow(std::max(0.0f, along), 0.7f) * std::pow(std::max(0.0f, across), 0.6f);
+        const float height = (dome * 0.6f + (dome > 0 ? rib : -rib)) * bulge;
         return vec3{std::sin(a) * t * length, height + offset, std::cos(a) * t * length};
     };
     const float thickness = dome > 0 ? -0.008f : 0.008f;
