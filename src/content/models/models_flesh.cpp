@@ -88,16 +88,15 @@ mesh make_generic_gib(int variant, bool bloody) {
 
 mesh make_toof() {
     // A molar: a cusped crown over two bloody roots.
-    mesh crown = sphere(0.045f, 10, 6, rgb(238, 230, 204));
+    // A squat, rounded block with four cusps round a dip in the middle of the biting face.
+    mesh crown = lathe({{0.0f, -0.03f}, {0.034f, -0.032f}, {0.046f, -0.01f}, {0.05f, 0.012f}, {0.044f, 0.03f},
+                        {0.026f, 0.038f}, {0.0f, 0.026f}},
+                       12, rgb(238, 230, 204));
     for (vec3& p : crown.positions) {
-        p.y *= 0.75f;
-        if (p.y > 0.0f) {
-            p.x *= 1.05f;
-            p.y += 0.01f * std::cos(p.x * 70.0f) * std::cos(p.z * 70.0f);
-        }
+        const float a = std::atan2(p.z, p.x);
+        if (p.y > 0.02f) p.y += 0.009f * std::cos(4.0f * a - 0.8f);
+        p.z *= 0.9f;
     }
-    paint(crown, [](const vec3& p, const color& c) { return p.y < -0.015f ? mix(c, rgb(214, 190, 130), 0.6f) : c; });
-    smooth_shade(crown);
     mesh m;
     merge(m, crown, trs({0.0f, 0.06f, 0.0f}));
     for (float x : {-0.022f, 0.022f}) {
@@ -250,20 +249,23 @@ mesh make_dentures() {
 }
 
 mesh make_tusk() {
-    // A long ivory tusk, curved, ringed, yellowed and bloody at the root.
+    // A long ivory tusk, thick at the root and curling, banded brown and yellowed, bloody where it
+    // was torn out.
     std::vector<vec2> profile = {{0.0f, 0.0f}};
     for (int i = 0; i <= 9; ++i) {
         const float t = static_cast<float>(i) / 9.0f;
-        const float groove = (i % 2) ? 0.003f : 0.0f;
-        profile.push_back({0.055f * (1.0f - t * 0.9f) - groove, 0.55f * t});
+        const float groove = (i % 2) ? 0.004f : 0.0f;
+        profile.push_back({0.07f * (1.0f - t * 0.92f) - groove * (1.0f - t), 0.55f * t});
     }
     profile.push_back({0.0f, 0.56f});
     mesh m = lathe(profile, 8, rgb(236, 228, 200));
     paint(m, [](const vec3& p, const color& c) {
-        color out = mix(rgb(190, 150, 90), c, std::clamp(p.y / 0.25f, 0.0f, 1.0f));
+        color out = mix(rgb(176, 130, 70), c, std::clamp(p.y / 0.3f, 0.0f, 1.0f));
+        // Growth rings show as darker bands.
+        if (std::sin(p.y * 70.0f) > 0.75f) out = scale(out, 0.8f);
         return p.y < 0.03f ? mix(out, c_blood, 0.8f) : out;
     });
-    bend(m, 65.0f, 0.56f);
+    bend(m, 80.0f, 0.56f);
     smooth_shade(m);
     return m;
 }
