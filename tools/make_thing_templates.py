@@ -60,6 +60,10 @@ KINDS = {
     "tubby_gib": (0, None, None),
 }
 
+# The gib models are made large, because a bursting thing clones its gibs at a fraction of its own
+# scale; a gib kind placed on its own in a stage is scaled back down to its natural size.
+SCALES = {"polyp_gib": 0.4, "fatberg_gib": 0.4, "generic_gib": 0.45, "louse_gib": 0.2}
+
 # Child objects the game looks up by name, with the part model each draws (None: a bare joint).
 PARTS = {
     "door": [("door_loc", "door_leaf", [-0.5, 0, 0])],
@@ -76,8 +80,10 @@ GAMEOBJECTS = (
     [f"blood_splat_{i}" for i in range(3)] + [f"cream_splat_{i}" for i in range(3)])
 
 
-def thing(name, model, layer, blood=None, splat=None, parts=()):
+def thing(name, model, layer, blood=None, splat=None, parts=(), scale=None):
     obj = {"name": name, "layer": layer, "comment": f"drawn with models/{model}"}
+    if scale is not None:
+        obj["scale"] = [scale, scale, scale]
     children = []
     if blood is not None:
         children.append({"name": "blood_direction", "position": blood})
@@ -104,7 +110,7 @@ def write(path, obj):
 
 def main():
     for kind, (layer, blood, splat) in KINDS.items():
-        write(f"resources/things/{kind}.json", thing(kind, kind, layer, blood, splat, PARTS.get(kind, ())))
+        write(f"resources/things/{kind}.json", thing(kind, kind, layer, blood, splat, PARTS.get(kind, ()), SCALES.get(kind)))
     for name in GAMEOBJECTS:
         write(f"resources/gameobjects/{name}.json", thing(name, name, 0))
 

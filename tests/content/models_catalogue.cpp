@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/models/model_catalogue.h"
 
@@ -86,6 +87,38 @@ TEST(model_catalogue, MovingPartsHangOnTheChildrenTheGameLooksUp) {
         }
     }
     EXPECT_EQ(content::models::find_assembly("polyp"), nullptr);
+}
+
+float largest_extent(const std::string& name) {
+    const auto m = content::models::make_model(name);
+    const engine::vec3 s = m->local_bounds.size();
+    return std::max({s.x, s.y, s.z});
+}
+
+TEST(model_catalogue, GibsComeOutAsPiecesOfTheThingThatBurst) {
+    // A bursting thing clones each gib at its own scale times a random factor from the kind's
+    // range; at the middle of that range a piece should be a tenth to most of the thing's size.
+    struct gib_case { const char* thing; std::vector<const char*> gibs; float lo, hi; };
+    const gib_case cases[] = {
+        {"polyp", {"polyp_gib_0", "polyp_gib_1", "polyp_gib_2"}, 0.3f, 0.5f},
+        {"fatberg", {"fatberg_gib_0", "fatberg_gib_1", "fatberg_gib_2"}, 0.3f, 0.5f},
+        {"tick", {"tick_gib_0"}, 1.0f, 1.2f},
+        {"tick", {"bloody_generic_gib_0", "bloody_generic_gib_1"}, 0.3f, 0.5f},
+        {"egg_sack", {"egg_larvae_0"}, 0.4f, 0.6f},
+        {"egg_sack", {"generic_gib_0", "generic_gib_1", "generic_gib_2"}, 0.2f, 0.3f},
+        {"louse", {"louse_gib_0", "generic_gib_0", "generic_gib_1", "generic_gib_2"}, 0.1f, 0.2f},
+        {"ear", {"bloody_generic_gib_0", "bloody_generic_gib_1", "bloody_generic_gib_2"}, 0.125f, 0.37f},
+        {"eye", {"generic_gib_0", "generic_gib_1", "generic_gib_2"}, 0.3f, 0.5f},
+        {"tubby", {"bloody_generic_gib_0", "bloody_generic_gib_1", "bloody_generic_gib_2"}, 0.8f, 1.5f},
+    };
+    for (const gib_case& c : cases) {
+        const float thing = largest_extent(c.thing);
+        for (const char* gib : c.gibs) {
+            const float piece = largest_extent(gib) * (c.lo + c.hi) * 0.5f;
+            EXPECT_GE(piece, thing * 0.1f) << gib << " from a " << c.thing << " is a speck";
+            EXPECT_LE(piece, thing * 0.8f) << gib << " from a " << c.thing << " is as big as the thing";
+        }
+    }
 }
 
 class model_mesh : public testing::TestWithParam<std::string> {};

@@ -244,6 +244,8 @@ mesh make_louse_gib() {
     transform(m, trs({0, 0, 0}, {0, 0, 0}, {1.2f, 0.45f, 1.0f}));
     paint(m, [](const vec3& p, const color& c) { return p.x > 0.02f ? rgb(226, 216, 160) : c; });
     merge(m, leg({-0.02f, 0.0f, 0.0f}, {-0.08f, -0.02f, 0.02f}, 0.025f, 0.007f, rgb(126, 96, 64)));
+    // Cloned at 0.1 to 0.2 of the louse's scale: modelled large, so the pieces are half a louse.
+    transform(m, trs(vec3{0.0f}, vec3{0.0f}, vec3{5.0f}));
     return m;
 }
 

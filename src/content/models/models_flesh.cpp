@@ -73,6 +73,9 @@ mesh make_polyp_gib(int variant) {
     const uint32_t seed = 110 + static_cast<uint32_t>(variant) * 7;
     mesh m = lump(0.07f + 0.01f * static_cast<float>(variant), c_wet_pink, seed, 0.4f, 7, 5);
     raw_meat(m, seed, -0.3f);
+    // Gibs are cloned at 0.3 to 0.5 of the thing's scale, so they are modelled about the size of the
+    // polyp's head and come out as chunks of it.
+    transform(m, trs(vec3{0.0f}, vec3{0.0f}, vec3{2.4f}));
     return m;
 }
 
@@ -83,6 +86,9 @@ mesh make_generic_gib(int variant, bool bloody) {
     transform(m, trs({0, 0, 0}, {0, 0, 0}, {1.0f + 0.2f * variant, 0.8f, 1.1f - 0.15f * variant}));
     if (bloody) raw_meat(m, seed, 0.1f);
     else mottle(m, 0.25f, 30.0f, seed);
+    // Shared by things from a louse to the tubby and cloned at 0.1 to 1.5 of their scale; modelled
+    // a third of a unit across.
+    transform(m, trs(vec3{0.0f}, vec3{0.0f}, vec3{2.0f}));
     return m;
 }
 

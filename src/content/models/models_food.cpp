@@ -110,6 +110,8 @@ mesh make_fatberg_gib(int variant) {
     displace(m, 0.045f, 9.0f, seed, 2);
     fatberg_colours(m, seed);
     flat_shade(m);
+    // Cloned at 0.3 to 0.5 of the fatberg's scale: modelled at about two thirds of its size.
+    transform(m, trs(vec3{0.0f}, vec3{0.0f}, vec3{3.0f}));
     return m;
 }
 
