@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/help_lib.h"
+#include "core/thing_type.h"
 #include "engine/resources.h"
 #include "persistence/language_print.h"
 #include "persistence/language_strings.h"
@@ -110,6 +112,44 @@ TEST(ShippedLanguageFiles, TablesHoldTheEntriesTheScreensAskFor) {
             EXPECT_GE(lines, 6);
             EXPECT_LE(lines, 12);
         }
+    }
+}
+
+TEST(ShippedLanguageFiles, EachScanVerdictNamesTheKindAtItsEntry) {
+    using game::thing_type;
+    const std::pair<thing_type, const char*> c_verdicts[] = {
+        {thing_type::colon, "Colon wall."},        {thing_type::polyp, "Polyp."},
+        {thing_type::steel_nail, "Steel nail."},   {thing_type::blood_fountain, "Bleeding point."},
+        {thing_type::polyp_gib, "Polyp fragment."}, {thing_type::barbed_wire, "Barbed wire."},
+        {thing_type::shaving, "Metal shavings."},  {thing_type::battery, "Battery."},
+        {thing_type::hook, "Fish hook."},          {thing_type::razor, "Razor blade."},
+        {thing_type::safety_pin, "Safety pin."},   {thing_type::shotgun_shell, "Shotgun shell."},
+        {thing_type::coin, "Coin."},               {thing_type::thumb_tack, "Thumb tack."},
+        {thing_type::fatberg, "Fatberg."},         {thing_type::chewing_gum, "Chewing gum."},
+        {thing_type::ring, "Wedding ring."},       {thing_type::fatberg_gib, "Fatberg fragment."},
+        {thing_type::tick, "Tick."},               {thing_type::tick_gib, "Tick remains."},
+        {thing_type::generic_gib, "Tissue debris."}, {thing_type::worm, "Worm."},
+        {thing_type::egg_sack, "Egg sack."},       {thing_type::egg_larvae, "Larva."},
+        {thing_type::fish_bone, "Fish bone."},     {thing_type::worm_waste, "Worm waste."},
+        {thing_type::fish, "Live fish."},          {thing_type::louse, "Louse."},
+        {thing_type::louse_gib, "Louse remains."}, {thing_type::toof, "Tooth."},
+        {thing_type::finger, "Finger."},           {thing_type::ear, "Ear."},
+        {thing_type::eye, "Eye."},                 {thing_type::peanut, "Peanut."},
+        {thing_type::door, "Door."},               {thing_type::fang, "Fang."},
+        {thing_type::funny, "Unknown organism."},  {thing_type::sweetcorn, "Sweetcorn."},
+        {thing_type::boiled_sweet, "Boiled sweet."}, {thing_type::dentures, "Dentures."},
+        {thing_type::tusk, "Tusk."},               {thing_type::scallop, "Scallop."},
+        {thing_type::pearl, "Pearl."},             {thing_type::tubby, "Living mass."},
+        {thing_type::tubby_gib, "Remains of the mass."},
+    };
+    static_assert(std::size(c_verdicts) == 45, "one verdict per kind");
+    json j = read_shipped("scan_result_language_data");
+    ASSERT_EQ(static_cast<int>(j["english"].size()), game::help_lib::get_thing_type_num());
+    for (const auto& [kind, opening] : c_verdicts) {
+        const std::string verdict = j["english"][static_cast<size_t>(kind)].get<std::string>();
+        EXPECT_EQ(verdict.rfind(opening, 0), 0u) << static_cast<int>(kind) << ": " << verdict;
+        // The Chinese verdict opens with the kind's name too, before a full-width colon.
+        EXPECT_NE(j["chinese_simplified"][static_cast<size_t>(kind)].get<std::string>().find("："), std::string::npos);
     }
 }
 
