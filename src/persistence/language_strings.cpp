@@ -7,10 +7,9 @@
 
 namespace game {
 
-namespace {
-// Created before every screen that reads texts when it is created or when its scene starts.
-engine::component_registrar<language_strings> s_language_strings_reg{"language_strings", -900};
-}  // namespace
+// Created early (after the options loader, before the progress) so that a screen reading its
+// texts when it is created finds the tables already loaded.
+static engine::component_registrar<language_strings> s_language_strings_reg{"language_strings", -850};
 
 using ls = language_strings;
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/help_lib.h"
+#include "engine/registry.h"
 #include "persistence/language_strings.h"
 #include "persistence/string_table.h"
 #include "test_support.h"
@@ -26,6 +27,16 @@ std::string twelve_different_arrays() {
     }
     return text + "}";
 }
+
+// A screen that takes a text when it is created, as the menus do.
+class text_reader_on_creation : public engine::component {
+public:
+    void awake() override {
+        if (auto* ls = help_lib::get_language_strings()) m_text = ls->m_main_menu[1][1];
+    }
+    std::string m_text;
+};
+engine::component_registrar<text_reader_on_creation> s_text_reader_reg{"text_reader_on_creation", 0};
 
 class LanguageStrings : public test_support::headless_test {
 protected:
@@ -137,6 +148,16 @@ TEST_F(LanguageStrings, AScenePlacesItByNameAndItsTablesAreReadyWhenTheSceneStar
     ASSERT_NE(ls, nullptr);
     EXPECT_TRUE(ls->data_errors().empty());
     EXPECT_EQ(ls->m_loading[0][0], "加载中……");
+}
+
+TEST_F(LanguageStrings, IsCreatedBeforeTheScreensOfItsSceneWhateverTheirPlaceInTheFile) {
+    ASSERT_NE(load_json("menu", R"({"objects": [
+        {"name": "menu_ui", "components": [{"type": "text_reader_on_creation"}]},
+        {"name": "language_strings", "components": [{"type": "language_strings"}]}]})"),
+              nullptr);
+    auto* reader = engine::find_object_of_type<text_reader_on_creation>();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->m_text, "新游戏");
 }
 
 TEST_F(LanguageStrings, SelectingAnyLanguageChangesOnlyTheNameShownForTheLanguageOption) {
