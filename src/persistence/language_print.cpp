@@ -1,9 +1,12 @@
 #include "persistence/language_print.h"
 
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app.h"
 #include "engine/resources.h"
 
 namespace game {
@@ -36,3 +39,14 @@ bool print_language_table(std::string_view _name, std::string_view _array, std::
 }
 
 }  // namespace game
+
+namespace {
+// peristalsis --print-language NAME ARRAY: read the texts side by side in any language.
+const engine::resources::registrar s_print_language_tool{[] {
+    engine::register_app_tool("--print-language", 2,
+                              "--print-language NAME ARRAY  print language table NAME in ARRAY (e.g. english) and exit",
+                              [](const std::vector<std::string>& args) {
+                                  return game::print_language_table(args[0], args[1], std::cout, std::cerr) ? 0 : 2;
+                              });
+}};
+}  // namespace
