@@ -34,6 +34,15 @@ using any_generator = std::function<std::shared_ptr<void>()>;
 void register_any(std::type_index type, std::string path, any_generator gen);
 std::shared_ptr<void> load_any(std::type_index type, std::string_view path);
 std::vector<std::string> list_generated(std::type_index type, std::string_view prefix);
+// File loaders make typed resources from files under the resources folder (templates, scenes,
+// materials) when no generator is registered for the path.
+using any_file_loader = std::function<std::shared_ptr<void>(std::string_view path)>;
+void register_file_loader_any(std::type_index type, any_file_loader loader);
+template <class T>
+void register_file_loader(std::function<std::shared_ptr<T>(std::string_view)> loader) {
+    register_file_loader_any(std::type_index(typeid(T)),
+                             [l = std::move(loader)](std::string_view p) -> std::shared_ptr<void> { return l(p); });
+}
 // Drops cached resources (generators stay registered). Tests use it between cases.
 void clear_cache();
 

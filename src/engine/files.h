@@ -1,0 +1,24 @@
+#pragma once
+// Files: the per-user data folder and whole-file text read and write. Writes go to a temporary
+// file in the same folder, are flushed, and then renamed over the old file, so a crash mid-write
+// never leaves a truncated file.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::files {
+
+// $PERISTALSIS_DATA_DIR, else $XDG_DATA_HOME/peristalsis, else ~/.local/share/peristalsis;
+// `--data-dir` and tests override it with set_data_folder().
+std::filesystem::path data_folder();
+void set_data_folder(const std::filesystem::path& p);
+std::filesystem::path default_data_folder();
+
+bool exists(const std::filesystem::path& p);
+bool create_directories(const std::filesystem::path& p);  // true when the folder exists after
+std::optional<std::string> read_text(const std::filesystem::path& p);
+// Writes atomically (temporary file, flush, rename). False, with the reason in `error`, on failure.
+bool write_text(const std::filesystem::path& p, std::string_view text, std::string* error = nullptr);
+
+}  // namespace engine::files
