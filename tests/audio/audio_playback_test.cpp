@@ -251,4 +251,20 @@ TEST_F(audio_playback, AnAudioControllerSoundTriggerPlaysWithTheShortestFadeOnce
     EXPECT_FALSE(o->active_self());
 }
 
+// The helpers every tool uses on its loops: start only what is silent, stop only what plays.
+TEST_F(audio_playback, PlayIfNotPlayingNeverRestartsAndStopIfPlayingOnlyStops) {
+    auto* s = make("drill")->add_component<engine::audio_source>();
+    s->set_play_on_awake(false);
+    s->set_clip(clip_of(2.0f));
+    game::help_lib::play_audio_if_not_playing(*s);
+    EXPECT_TRUE(s->is_playing());
+    frames(30);
+    game::help_lib::play_audio_if_not_playing(*s);
+    EXPECT_NEAR(s->time(), 0.5f, 1e-3f);  // not restarted
+    game::help_lib::stop_audio_if_playing(*s);
+    EXPECT_FALSE(s->is_playing());
+    game::help_lib::stop_audio_if_playing(*s);
+    EXPECT_FALSE(s->is_playing());
+}
+
 }  // namespace
