@@ -25,7 +25,14 @@ namespace fs = std::filesystem;
 // Runs a program with extra environment variables; returns its exit code (-1 if it did not run).
 int run(const std::vector<std::string>& _argv, const std::vector<std::string>& _extra_env = {}) {
     std::vector<std::string> env_strings(_extra_env);
-    for (char** e = environ; *e; ++e) env_strings.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        // Variables given here replace the inherited ones.
+        const std::string entry(*e);
+        const std::string key = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const auto& x : _extra_env) replaced |= x.rfind(key, 0) == 0;
+        if (!replaced) env_strings.push_back(entry);
+    }
     std::vector<char*> env, argv;
     for (auto& s : env_strings) env.push_back(s.data());
     env.push_back(nullptr);
@@ -83,6 +90,44 @@ TEST(AudioOutput, WithoutASoundDeviceTheGameRunsSilentlyAndSaysSoOnce) {
     const fs::path marker = dir.path / "child_ran";
     const int code = run({self_path().string(), "--gtest_filter=AudioOutput.WithoutASoundDeviceTheGameRunsSilentlyAndSaysSoOnce"},
                          {"PERISTALSIS_AUDIO_CHILD=" + marker.string(), "ALSOFT_DRIVERS=no_such_driver"});
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(fs::exists(marker));
+}
+
+// The real device path, on OpenAL's null driver (which opens like a sound card and discards the
+// mix): clips are uploaded, voices start, follow and stop, and the sources keep game time.
+TEST(AudioOutput, TheDeviceOutputPlaysOnOpenALsNullDriver) {
+    if (const char* marker = std::getenv("PERISTALSIS_AUDIO_NULL_CHILD")) {
+        engine::runtime rt;
+        rt.add_system(engine::audio::make_system(engine::audio::output_mode::device));
+        ASSERT_EQ(engine::audio::current_mode(), engine::audio::output_mode::device);
+        auto& scene = rt.create_scene("s");
+        auto* mono = engine::game_object::create("mono", &scene)->add_component<engine::audio_source>();
+        mono->set_clip(tone(300.0f, 0.5f));
+        mono->set_spatial_blend(1.0f);
+        mono->play();
+        auto stereo_clip = std::make_shared<engine::audio_clip>(*tone(200.0f, 1.0f));
+        stereo_clip->channels = 2;
+        auto* stereo = engine::game_object::create("stereo", &scene)->add_component<engine::audio_source>();
+        stereo->set_clip(stereo_clip);
+        stereo->set_loop(true);
+        stereo->play();
+        rt.step_frames(20);
+        mono->set_time(0.1f);
+        rt.step_frames(40);
+        EXPECT_FALSE(mono->is_playing());
+        EXPECT_TRUE(stereo->is_playing());
+        EXPECT_GE(stereo->voice(), 0);
+        stereo->set_clip(tone(100.0f, 0.2f));  // a new clip stops the old one
+        EXPECT_FALSE(stereo->is_playing());
+        rt.step_frames(130);  // long enough for unused buffers to be let go
+        if (!::testing::Test::HasFailure()) std::ofstream(marker) << "ran";
+        return;
+    }
+    test_support::temp_folder dir;
+    const fs::path marker = dir.path / "child_ran";
+    const int code = run({self_path().string(), "--gtest_filter=AudioOutput.TheDeviceOutputPlaysOnOpenALsNullDriver"},
+                         {"PERISTALSIS_AUDIO_NULL_CHILD=" + marker.string(), "ALSOFT_DRIVERS=null"});
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(fs::exists(marker));
 }
