@@ -86,7 +86,9 @@ int render_clip_command(const app_options& _options) {
     const auto& [resource, path] = *_options.render_clip;
     auto clip = resources::load<audio_clip>(resource);
     if (!clip) {
-        std::cerr << "peristalsis: no sound resource \"" << resource << "\" (sounds are named like sounds/servo_motor)\n";
+        std::cerr << "peristalsis: no sound resource \"" << resource << "\"; the sounds are:";
+        for (const auto& name : resources::list<audio_clip>("sounds/")) std::cerr << " " << name;
+        std::cerr << "\n";
         return 2;
     }
     std::string error;

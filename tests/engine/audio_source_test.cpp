@@ -254,6 +254,8 @@ TEST_F(audio_loopback, ASceneSourcePlaysOnAwakeWithItsClipFromTheResources) {
     EXPECT_TRUE(s->is_playing());
     frames(20);
     EXPECT_GT(rms(captured(0.0f, 0.3f).left), 0.01f);
+    // A scene dump names the clip by its resource path.
+    EXPECT_NE(rt().dump_scenes().dump().find("\"clip\":\"sounds/scan_result_beep\""), std::string::npos);
     // Deactivating the object stops it.
     o->set_active(false);
     EXPECT_FALSE(s->is_playing());

@@ -75,9 +75,10 @@ buffer pad_note(float _freq, float _seconds, float _brightness) {
     shape.point(0.0f, 0.0f).point(1.5f, 1.0f).point(2.5f, 0.8f).point(std::max(2.5f, _seconds), 0.8f)
         .point(std::max(2.5f, _seconds) + release, 0.0f);
     const float fa = _freq * 1.004f, fb = _freq * 0.996f, fs = _freq * 0.5f;
+    float level = 0.0f;
     for (size_t i = 0; i < out.size(); ++i) {
         // The envelope is read every 64 samples and held in between (it moves slowly).
-        const float level = shape.at(float(i & ~size_t(63)) / r);
+        if ((i & 63) == 0) level = shape.at(float(i) / r);
         const float s = saw_blep(a.next(fa, r), a.m_step) + saw_blep(b.next(fb, r), b.m_step);
         const float v = soft.lowpass(0.5f * s) + 0.4f * sine(sub.next(fs, r));
         out[i] = v * level;
