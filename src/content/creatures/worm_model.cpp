@@ -8,6 +8,7 @@
 #include "engine/animation.h"
 #include "engine/mesh.h"
 #include "engine/resources.h"
+#include "engine/scene.h"
 
 namespace game::worm_model {
 
@@ -134,6 +135,25 @@ engine::mesh make_head_mesh() {
                                  {1.20f * l, 0.50f * r, c_tip},
                                  {1.32f * l, 0.0f, c_tip},
                              });
+}
+
+engine::game_object* build(const std::string& name, engine::scene* s) {
+    engine::game_object* root = engine::game_object::create(name, s);
+    engine::game_object* parent = root;
+    for (int i = 0; i < c_segment_count; ++i) {
+        char seg[16] = {};
+        std::snprintf(seg, sizeof seg, "seg_%02d", i);
+        engine::game_object* joint = engine::game_object::create_child(seg, *parent);
+        joint->get_transform().set_local_position(i == 0 ? tail_offset() : vec3(0, 0, c_segment_length));
+        engine::game_object* body = engine::game_object::create_child("mesh", *joint);
+        body->get_transform().set_local_scale(vec3(taper(i), taper(i), 1.0f));
+        parent = joint;
+    }
+    auto* anim = root->add_component<engine::animation>();
+    for (const char* clip : {"worm_anim_idle", "worm_anim_idle2"})
+        if (auto c = engine::resources::load<engine::animation_clip>(std::string("animations/") + clip))
+            anim->add_clip(c);
+    return root;
 }
 
 json idle_params() {

@@ -22,6 +22,8 @@
 
 namespace engine {
 struct mesh;
+class game_object;
+class scene;
 }
 
 namespace game::worm_model {
@@ -45,6 +47,11 @@ engine::vec3 tail_offset();
 engine::mesh make_segment_mesh();
 engine::mesh make_tail_mesh();
 engine::mesh make_head_mesh();
+
+// Builds the model's hierarchy by code (joints, mesh objects and the player with both idle
+// clips), as a root of `s`; the template "things/worm_anim" describes the same hierarchy. No
+// renderers are attached (benchmarks and tests build it headless).
+engine::game_object* build(const std::string& name, engine::scene* s);
 
 // The wiggle parameters of the two idle clips (what the generator "worm_wiggle" reads).
 nlohmann::ordered_json idle_params();
