@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/app.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/registry.h"
@@ -533,7 +534,9 @@ void animation::advance(animation_state& s, double now) {
             s.m_weight = s.m_target_weight;
             s.m_fading = false;
             if (s.m_weight <= 0.0f) {
-                stop_state(s);
+                // Shown once more at weight 0, which puts what only it animated back to rest,
+                // then stopped.
+                s.m_ended = true;
                 return;
             }
         } else {
@@ -564,11 +567,12 @@ void animation::apply_pose() {
         c.rotation_weight = 0.0f;
         c.scale_sum = vec3(0.0f);
         c.scale_weight = 0.0f;
+        c.touched = 0;
     }
     bool any = false;
     for (const auto& sp : m_states) {
         const animation_state& s = *sp;
-        if (!s.m_enabled || s.m_weight <= 0.0f) continue;
+        if (!s.m_enabled) continue;
         any = true;
         const float w = s.m_weight;
         const animation_clip& clip = *s.m_clip;
@@ -582,6 +586,7 @@ void animation::apply_pose() {
             if (!tr.position.empty()) {
                 c.position_sum += w * animation_clip::sample(tr.position, t, c.rest_position);
                 c.position_weight += w;
+                c.touched |= 1;
             }
             if (!tr.rotation.empty()) {
                 quat q = animation_clip::sample(tr.rotation, t, c.rest_rotation);
@@ -590,10 +595,12 @@ void animation::apply_pose() {
                 if (glm::dot(c.rotation_sum, v) < 0.0f) v = -v;
                 c.rotation_sum += w * v;
                 c.rotation_weight += w;
+                c.touched |= 2;
             }
             if (!tr.scale.empty()) {
                 c.scale_sum += w * animation_clip::sample(tr.scale, t, c.rest_scale);
                 c.scale_weight += w;
+                c.touched |= 4;
             }
         }
     }
@@ -601,13 +608,13 @@ void animation::apply_pose() {
     // Where the playing weights add up to less than 1, the rest pose fills the gap; above 1
     // they are normalised.
     for (auto& c : m_channels) {
-        if (c.position_weight > 0.0f) {
+        if (c.touched & 1) {
             vec3 p = c.position_weight < 1.0f
                          ? c.position_sum + (1.0f - c.position_weight) * c.rest_position
                          : c.position_sum / c.position_weight;
             c.target->set_local_position(p);
         }
-        if (c.rotation_weight > 0.0f) {
+        if (c.touched & 2) {
             vec4 v = c.rotation_sum;
             if (c.rotation_weight < 1.0f) {
                 const quat& r = c.rest_rotation;
@@ -618,7 +625,7 @@ void animation::apply_pose() {
             float len = glm::length(v);
             if (len > 1e-12f) c.target->set_local_rotation(quat(v.w / len, v.x / len, v.y / len, v.z / len));
         }
-        if (c.scale_weight > 0.0f) {
+        if (c.touched & 4) {
             vec3 sc = c.scale_weight < 1.0f ? c.scale_sum + (1.0f - c.scale_weight) * c.rest_scale
                                             : c.scale_sum / c.scale_weight;
             c.target->set_local_scale(sc);
@@ -740,5 +747,13 @@ void animation_system::animate_all(double now) {
 }
 
 size_t animation_system::player_count() { return players().size(); }
+
+// The game's runs get the system from the start (headless ones too); a bare runtime (tests,
+// tools) gets it from its first player's awake().
+static resources::registrar s_animation_factory{[] {
+    register_system_factory("animation", 0, [](const app_options&, std::string&) -> std::unique_ptr<system> {
+        return std::make_unique<animation_system>();
+    });
+}};
 
 }  // namespace engine

@@ -133,7 +133,8 @@ public:
     float speed() const { return m_speed; }
     void set_speed(float s) { m_speed = s; }
 
-    // Blend weight 0..1 (1 while a clip plays alone).
+    // Blend weight 0..1 (1 while a clip plays alone). A playing state of weight 0 holds what
+    // it animates at the rest pose (the pose before any animation).
     float weight() const { return m_weight; }
     // Sets the weight at once and ends any fade of this state.
     void set_weight(float w);
@@ -240,6 +241,8 @@ private:
         float rotation_weight = 0.0f;
         vec3 scale_sum{0.0f};
         float scale_weight = 0.0f;
+        // Bits 1, 2, 4: position, rotation, scale keyed by a playing state this frame.
+        int touched = 0;
     };
 
     animation_state* start_state(std::string_view name, const char* what);
