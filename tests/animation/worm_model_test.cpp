@@ -200,3 +200,51 @@ TEST_F(worm_model, SegmentMeshesAreClosedLowPolyTubes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(worm_model, SceneInstanceOverridesThePlayerAndPlaysOnStart) {
+    engine::scene* s = load_json("worm_scene", R"({"objects": [
+        {"template": "things/worm_anim", "name": "worm_1", "position": [0, 0, 2],
+         "components": [{"type": "animation", "m_play_on_start": "worm_anim_idle2"}]}]})");
+    ASSERT_NE(s, nullptr);
+    engine::game_object* worm = s->find_root("worm_1");
+    ASSERT_NE(worm, nullptr);
+    frames(3);
+    auto* anim = worm->get_component<engine::animation>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->state_count(), 2u);
+    EXPECT_TRUE(anim->is_playing("worm_anim_idle2"));
+    EXPECT_FALSE(anim->is_playing("worm_anim_idle"));
+    EXPECT_GT(anim->find_state("worm_anim_idle2")->time(), 0.0f);
+}
+
+TEST_F(worm_model, BadClipInASceneFailsItsLoadNamingTheObject) {
+    test_support::log_capture logs;
+    engine::scene* s = rt().load_scene_from_json("bad_scene", R"({"objects": [
+        {"name": "rig", "components": [{"type": "animation", "m_clips": ["animations/no_such_clip"]}]}]})",
+                                                 "bad_scene.json");
+    EXPECT_EQ(s, nullptr);
+    const std::string& err = rt().last_load_error();
+    EXPECT_NE(err.find("bad_scene.json"), std::string::npos) << err;
+    EXPECT_NE(err.find("rig"), std::string::npos) << err;
+    EXPECT_NE(err.find("animations/no_such_clip"), std::string::npos) << err;
+}
+
+TEST_F(worm_model, CopyOfALiveWormKeepsItsClips) {
+    engine::game_object* worm = instantiate_template();
+    ASSERT_NE(worm, nullptr);
+    engine::game_object* copy = engine::instantiate(*worm);
+    ASSERT_NE(copy, nullptr);
+    auto* anim = copy->get_component<engine::animation>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->state_count(), 2u);
+    // Both copies share the clip resource.
+    EXPECT_EQ(&anim->find_state("worm_anim_idle")->clip(),
+              &worm->get_component<engine::animation>()->find_state("worm_anim_idle")->clip());
+    EXPECT_TRUE(anim->play("worm_anim_idle"));
+    frames(2);
+    EXPECT_TRUE(anim->is_playing("worm_anim_idle"));
+}
+
+}  // namespace
