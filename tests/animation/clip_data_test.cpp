@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 
 #include "animation_fixture.h"
 #include "engine/registry.h"
 #include "engine/resources.h"
+#include "test_support.h"
 
 using namespace animation_test;
 using engine::vec3;
@@ -133,6 +136,33 @@ TEST(clip_generators, GeneratedClipsAreResources) {
     EXPECT_EQ(clip->name, "test_bob_clip");
     EXPECT_FLOAT_EQ(clip->length, 2.0f);
     EXPECT_EQ(engine::resources::load<engine::animation_clip>("animations/test_bob_clip"), clip);
+}
+
+TEST(clip_files, ClipFilesUnderAnimationsLoadAsResources) {
+    test_support::temp_folder root;
+    std::filesystem::create_directories(root.path / "animations");
+    auto write = [&](const char* name, const char* text) {
+        std::ofstream(root.path / "animations" / name) << text;
+    };
+    write("nod.json", R"({"length": 0.5, "wrap": "once", "tracks": [{"path": "head", "rotation": [[0, 0, 0, 0], [0.5, 30, 0, 0]]}]})");
+    write("broken.json", R"({"length": "long"})");
+    write("garbled.json", R"({"length": )");
+    engine::resources::set_root(root.path);
+    engine::resources::clear_cache();
+    {
+        engine::runtime rt;
+        test_support::log_capture logs;
+        auto nod = engine::resources::load<engine::animation_clip>("animations/nod");
+        ASSERT_TRUE(nod);
+        EXPECT_EQ(nod->name, "nod");  // named after its file
+        EXPECT_EQ(nod->wrap, wrap_mode::once);
+        EXPECT_EQ(engine::resources::load<engine::animation_clip>("animations/broken"), nullptr);
+        EXPECT_EQ(engine::resources::load<engine::animation_clip>("animations/garbled"), nullptr);
+        EXPECT_TRUE(logs.has_err("animations/broken"));
+        EXPECT_TRUE(logs.has_err("animations/garbled"));
+    }
+    engine::resources::set_root(PERISTALSIS_SOURCE_RESOURCES);
+    engine::resources::clear_cache();
 }
 
 class data_defined : public rig_test {};
