@@ -19,7 +19,7 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-TEST(clip_json, KeyedFormReadsPositionsRotationsAndScales) {
+TEST(ClipJson, KeyedFormReadsPositionsRotationsAndScales) {
     auto clip = engine::animation_clip::from_json(json::parse(R"({
         "name": "wave", "length": 2, "wrap": "ping_pong",
         "tracks": [
@@ -42,7 +42,7 @@ TEST(clip_json, KeyedFormReadsPositionsRotationsAndScales) {
     EXPECT_FLOAT_EQ(engine::animation_clip::sample(clip->tracks[0].position, -1.0f, vec3(0)).y, 0.0f);
 }
 
-TEST(clip_json, BadClipsAreRefusedWithAReason) {
+TEST(ClipJson, BadClipsAreRefusedWithAReason) {
     struct bad_case {
         const char* text;
         const char* mentions;
@@ -70,7 +70,7 @@ TEST(clip_json, BadClipsAreRefusedWithAReason) {
     }
 }
 
-TEST(clip_json, WritingAndReadingBackGivesTheSameClip) {
+TEST(ClipJson, WritingAndReadingBackGivesTheSameClip) {
     auto clip = line_clip("line", "arm/hand", 1.5f, wrap_mode::clamp_forever, vec3(1, 2, 3), vec3(4, 5, 6));
     clip->track("arm").rotation.add(0.0f, engine::math::angle_axis(30.0f, vec3(1, 0, 0)));
     clip->track("arm").rotation.add(1.5f, engine::math::angle_axis(-60.0f, vec3(0, 0, 1)));
@@ -89,7 +89,7 @@ TEST(clip_json, WritingAndReadingBackGivesTheSameClip) {
     }
 }
 
-TEST(clip_json, WrapModeNamesReadBack) {
+TEST(ClipJson, WrapModeNamesReadBack) {
     for (auto w : {wrap_mode::once, wrap_mode::loop, wrap_mode::ping_pong, wrap_mode::clamp_forever}) {
         wrap_mode back = wrap_mode::loop;
         ASSERT_TRUE(engine::parse_wrap_mode(engine::wrap_mode_name(w), back));
@@ -115,7 +115,7 @@ engine::resources::registrar s_bob_reg{[] {
     engine::register_generated_clip("test_bob_clip", "test_bob", json{{"length", 2.0}, {"amplitude", 3.0}});
 }};
 
-TEST(clip_generators, KeysAFunctionEvenlyWithTheLastKeyOnTheLength) {
+TEST(ClipGenerators, KeysAFunctionEvenlyWithTheLastKeyOnTheLength) {
     auto clip = engine::generate_animation("test_bob", json{{"length", 1.0}, {"rate", 4.0}});
     ASSERT_TRUE(clip);
     const auto& keys = clip->tracks.at(0).position;
@@ -125,11 +125,11 @@ TEST(clip_generators, KeysAFunctionEvenlyWithTheLastKeyOnTheLength) {
     EXPECT_NEAR(keys.values.back().y, keys.values.front().y, 1e-5f);  // the loop closes
 }
 
-TEST(clip_generators, UnknownGeneratorGivesNoClip) {
+TEST(ClipGenerators, UnknownGeneratorGivesNoClip) {
     EXPECT_EQ(engine::generate_animation("no_such_generator", json::object()), nullptr);
 }
 
-TEST(clip_generators, GeneratedClipsAreResources) {
+TEST(ClipGenerators, GeneratedClipsAreResources) {
     engine::runtime rt;
     auto clip = engine::resources::load<engine::animation_clip>("animations/test_bob_clip");
     ASSERT_TRUE(clip);
@@ -138,7 +138,7 @@ TEST(clip_generators, GeneratedClipsAreResources) {
     EXPECT_EQ(engine::resources::load<engine::animation_clip>("animations/test_bob_clip"), clip);
 }
 
-TEST(clip_files, ClipFilesUnderAnimationsLoadAsResources) {
+TEST(ClipFiles, ClipFilesUnderAnimationsLoadAsResources) {
     test_support::temp_folder root;
     std::filesystem::create_directories(root.path / "animations");
     auto write = [&](const char* name, const char* text) {
@@ -166,8 +166,9 @@ TEST(clip_files, ClipFilesUnderAnimationsLoadAsResources) {
 }
 
 class data_defined : public rig_test {};
+using DataDefinedClips = data_defined;
 
-TEST_F(data_defined, KeyedAndGeneratedClipsGiveTheSamePose) {
+TEST_F(DataDefinedClips, KeyedAndGeneratedClipsGiveTheSamePose) {
     auto generated = engine::generate_animation("test_bob", json{{"length", 1.0}, {"amplitude", 2.0}, {"rate", 8.0}});
     ASSERT_TRUE(generated);
     // The same keys written out by hand: 2 sin(2 pi k / 8) for k = 0..8.
@@ -194,7 +195,7 @@ TEST_F(data_defined, KeyedAndGeneratedClipsGiveTheSamePose) {
     EXPECT_GT(std::fabs(m_arm->get_transform().local_position().y), 0.1f);
 }
 
-TEST_F(data_defined, ClipsFieldReadsEveryEntryForm) {
+TEST_F(DataDefinedClips, ClipsFieldReadsEveryEntryForm) {
     json entries = json::parse(R"([
         "animations/test_bob_clip",
         {"name": "renamed", "resource": "animations/test_bob_clip"},
@@ -214,7 +215,7 @@ TEST_F(data_defined, ClipsFieldReadsEveryEntryForm) {
     EXPECT_EQ(m_anim->write_clips(), entries);
 }
 
-TEST_F(data_defined, BadClipsFieldLeavesThePlayerAsItWas) {
+TEST_F(DataDefinedClips, BadClipsFieldLeavesThePlayerAsItWas) {
     m_anim->add_clip(line_clip("a", "arm", 1.0f, wrap_mode::loop, vec3(0), vec3(1)));
     for (const char* text : {R"(["animations/no_such_clip"])", R"([{"name": "g", "generator": "nope"}])",
                              R"([{"length": 1}])", R"({"a": 1})", R"([3])"}) {
@@ -225,7 +226,7 @@ TEST_F(data_defined, BadClipsFieldLeavesThePlayerAsItWas) {
     }
 }
 
-TEST_F(data_defined, TemplateCopiesShareOneClip) {
+TEST_F(DataDefinedClips, TemplateCopiesShareOneClip) {
     json entries = json::parse(R"([{"name": "made", "generator": "test_bob", "params": {"length": 0.75}}])");
     m_anim->read_clips(entries);
     engine::game_object* other = engine::game_object::create("other", m_scene);

@@ -64,8 +64,9 @@ private:
 engine::component_registrar<pose_recorder> s_recorder_reg{"test_pose_recorder", 0};
 
 class frame_order : public rig_test {};
+using AnimationFrameOrder = frame_order;
 
-TEST_F(frame_order, LateUpdateSeesThisFramesPoseAndUpdateTheLastOne) {
+TEST_F(AnimationFrameOrder, LateUpdateSeesThisFramesPoseAndUpdateTheLastOne) {
     m_hand->get_transform().set_local_position(vec3(-5, 0, 0));
     m_anim->add_clip(line_clip("a", "arm/hand", 1.0f, wrap_mode::loop, vec3(0), vec3(1, 0, 0)));
     // The recorder lives on another object created after the player, and plays the clip from
@@ -96,7 +97,7 @@ TEST_F(frame_order, LateUpdateSeesThisFramesPoseAndUpdateTheLastOne) {
     EXPECT_NEAR(rec->m_in_routine[r - 1], 0.125f, 1e-6f);
 }
 
-TEST_F(frame_order, TheEngineRunsOneAnimationSystem) {
+TEST_F(AnimationFrameOrder, TheEngineRunsOneAnimationSystem) {
     engine::game_object* second = engine::game_object::create("second", m_scene);
     second->add_component<engine::animation>();
     // install() is idempotent: the players added it once.
@@ -106,7 +107,7 @@ TEST_F(frame_order, TheEngineRunsOneAnimationSystem) {
     EXPECT_EQ(m_rt.get_system<engine::animation_system>(), &a);
 }
 
-TEST_F(frame_order, SamplingAllocatesNothing) {
+TEST_F(AnimationFrameOrder, SamplingAllocatesNothing) {
     m_anim->add_clip(line_clip("a", "arm/hand", 1.0f, wrap_mode::loop, vec3(0), vec3(1, 0, 0)));
     m_anim->add_clip(line_clip("b", "arm", 0.7f, wrap_mode::ping_pong, vec3(0), vec3(0, 1, 0)));
     auto spin = std::make_shared<engine::animation_clip>();

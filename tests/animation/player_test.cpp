@@ -24,8 +24,9 @@ protected:
         m_anim->add_clip(line_clip("arm_only", "arm", 1.0f, wrap_mode::loop, vec3(5, 0, 0), vec3(5, 0, 0)));
     }
 };
+using AnimationPlayer = player;
 
-TEST_F(player, PlayStartsFromTheBeginningAndStopsTheOthers) {
+TEST_F(AnimationPlayer, PlayStartsFromTheBeginningAndStopsTheOthers) {
     ASSERT_TRUE(m_anim->play("a"));
     frames(4);  // 0.5 s into "a"
     EXPECT_NEAR(hand_x(), 0.5f, 1e-5f);
@@ -44,7 +45,7 @@ TEST_F(player, PlayStartsFromTheBeginningAndStopsTheOthers) {
     EXPECT_NEAR(hand_x(), 11.25f, 1e-4f);
 }
 
-TEST_F(player, UnknownClipsAreRefusedAndChangeNothing) {
+TEST_F(AnimationPlayer, UnknownClipsAreRefusedAndChangeNothing) {
     m_anim->play("a");
     EXPECT_FALSE(m_anim->play("missing"));
     EXPECT_FALSE(m_anim->cross_fade("missing"));
@@ -54,7 +55,7 @@ TEST_F(player, UnknownClipsAreRefusedAndChangeNothing) {
     EXPECT_EQ(m_anim->find_state("missing"), nullptr);
 }
 
-TEST_F(player, ClipPlayedBetweenFramesAdvancesByTheNextFrameTime) {
+TEST_F(AnimationPlayer, ClipPlayedBetweenFramesAdvancesByTheNextFrameTime) {
     m_anim->play("b");
     frames(3);
     // Played between frames: the next frame shows one frame time in.
@@ -64,7 +65,7 @@ TEST_F(player, ClipPlayedBetweenFramesAdvancesByTheNextFrameTime) {
     EXPECT_NEAR(m_anim->find_state("a")->time(), 0.125f, 1e-6f);
 }
 
-TEST_F(player, SpeedStretchesPlaybackButNotTheReportedLength) {
+TEST_F(AnimationPlayer, SpeedStretchesPlaybackButNotTheReportedLength) {
     m_anim->play("once");
     engine::animation_state* s = m_anim->find_state("once");
     s->set_speed(0.5f);
@@ -81,7 +82,7 @@ TEST_F(player, SpeedStretchesPlaybackButNotTheReportedLength) {
     EXPECT_FLOAT_EQ(s->speed(), 0.5f);
 }
 
-TEST_F(player, EveryStateCanBeEnumeratedAndGivenItsOwnSpeed) {
+TEST_F(AnimationPlayer, EveryStateCanBeEnumeratedAndGivenItsOwnSpeed) {
     ASSERT_EQ(m_anim->state_count(), 4u);
     for (size_t i = 0; i < m_anim->state_count(); ++i) m_anim->state_at(i).set_speed(0.8f + 0.05f * float(i));
     EXPECT_EQ(m_anim->state_at(0).name(), "a");
@@ -92,7 +93,7 @@ TEST_F(player, EveryStateCanBeEnumeratedAndGivenItsOwnSpeed) {
     EXPECT_NEAR(m_anim->find_state("b")->time(), 0.5f * 0.85f, 1e-5f);
 }
 
-TEST_F(player, OnceClipStopsAtItsEndHoldingTheLastKey) {
+TEST_F(AnimationPlayer, OnceClipStopsAtItsEndHoldingTheLastKey) {
     m_anim->play("once");
     frames(7);
     EXPECT_TRUE(m_anim->is_playing("once"));
@@ -117,7 +118,7 @@ struct wrap_case {
     float expected;  // hand x for a 0 -> 1 line over 1 s
 };
 
-TEST_F(player, WrapModesMapStateTimeToClipTime) {
+TEST_F(AnimationPlayer, WrapModesMapStateTimeToClipTime) {
     const wrap_case cases[] = {
         {wrap_mode::loop, 0.25f, 0.25f},          {wrap_mode::loop, 1.25f, 0.25f},
         {wrap_mode::loop, 2.75f, 0.75f},          {wrap_mode::ping_pong, 0.25f, 0.25f},
@@ -137,7 +138,7 @@ TEST_F(player, WrapModesMapStateTimeToClipTime) {
     }
 }
 
-TEST_F(player, LoopAndPingPongKeepPlayingWhileClampForeverHolds) {
+TEST_F(AnimationPlayer, LoopAndPingPongKeepPlayingWhileClampForeverHolds) {
     struct run_case {
         wrap_mode mode;
         float x_at_1_25;
@@ -154,7 +155,7 @@ TEST_F(player, LoopAndPingPongKeepPlayingWhileClampForeverHolds) {
     }
 }
 
-TEST_F(player, CrossFadeBlendsBothPosesByWeight) {
+TEST_F(AnimationPlayer, CrossFadeBlendsBothPosesByWeight) {
     // "b" held still at 10 and "a" at 0, so the blend shows the weights alone.
     m_anim->find_state("a")->set_speed(0.0f);
     m_anim->find_state("b")->set_speed(0.0f);
@@ -181,7 +182,7 @@ TEST_F(player, CrossFadeBlendsBothPosesByWeight) {
     EXPECT_TRUE(m_anim->is_playing("b"));
 }
 
-TEST_F(player, CrossFadeUsesThreeTenthsOfASecondByDefault) {
+TEST_F(AnimationPlayer, CrossFadeUsesThreeTenthsOfASecondByDefault) {
     m_anim->play("a");
     m_anim->cross_fade("b");
     frames(1);  // 0.125 of 0.3 s
@@ -191,7 +192,7 @@ TEST_F(player, CrossFadeUsesThreeTenthsOfASecondByDefault) {
     EXPECT_FLOAT_EQ(m_anim->find_state("b")->weight(), 1.0f);
 }
 
-TEST_F(player, NewClipStartsFromItsBeginningAndBothClipsRunDuringTheFade) {
+TEST_F(AnimationPlayer, NewClipStartsFromItsBeginningAndBothClipsRunDuringTheFade) {
     m_anim->play("a");
     frames(2);
     m_anim->cross_fade("b", 0.5f);
@@ -200,7 +201,7 @@ TEST_F(player, NewClipStartsFromItsBeginningAndBothClipsRunDuringTheFade) {
     EXPECT_NEAR(m_anim->find_state("a")->time(), 0.5f, 1e-6f);
 }
 
-TEST_F(player, CrossFadeBackToAFadingClipCarriesOnFromItsTimeAndWeight) {
+TEST_F(AnimationPlayer, CrossFadeBackToAFadingClipCarriesOnFromItsTimeAndWeight) {
     m_anim->play("a");
     frames(4);  // "a" at 0.5 s
     m_anim->cross_fade("b", 0.5f);
@@ -216,7 +217,7 @@ TEST_F(player, CrossFadeBackToAFadingClipCarriesOnFromItsTimeAndWeight) {
     EXPECT_NEAR(m_anim->find_state("a")->weight() + m_anim->find_state("b")->weight(), 1.0f, 1e-5f);
 }
 
-TEST_F(player, CrossFadeToTheClipThatPlaysDoesNotRestartIt) {
+TEST_F(AnimationPlayer, CrossFadeToTheClipThatPlaysDoesNotRestartIt) {
     m_anim->play("a");
     frames(3);
     m_anim->cross_fade("a", 0.3f);
@@ -225,7 +226,7 @@ TEST_F(player, CrossFadeToTheClipThatPlaysDoesNotRestartIt) {
     EXPECT_FLOAT_EQ(m_anim->find_state("a")->weight(), 1.0f);
 }
 
-TEST_F(player, ZeroFadeActsAsPlay) {
+TEST_F(AnimationPlayer, ZeroFadeActsAsPlay) {
     m_anim->play("a");
     frames(2);
     m_anim->cross_fade("b", 0.0f);
@@ -233,7 +234,7 @@ TEST_F(player, ZeroFadeActsAsPlay) {
     EXPECT_FLOAT_EQ(m_anim->find_state("b")->weight(), 1.0f);
 }
 
-TEST_F(player, OnceClipFadingInStillEndsAndStops) {
+TEST_F(AnimationPlayer, OnceClipFadingInStillEndsAndStops) {
     m_anim->play("a");
     m_anim->cross_fade("once", 0.25f);
     frames(8);  // 1 s: the once clip has run out
@@ -242,7 +243,7 @@ TEST_F(player, OnceClipFadingInStillEndsAndStops) {
     EXPECT_FALSE(m_anim->find_state("a")->enabled());
 }
 
-TEST_F(player, WeightsBelowOneBlendWithTheRestPose) {
+TEST_F(AnimationPlayer, WeightsBelowOneBlendWithTheRestPose) {
     m_arm->get_transform().set_local_position(vec3(2, 0, 0));
     m_anim->play("arm_only");  // holds the arm at x = 5
     frames(1);
@@ -253,7 +254,7 @@ TEST_F(player, WeightsBelowOneBlendWithTheRestPose) {
     EXPECT_FLOAT_EQ(m_anim->find_state("arm_only")->weight(), 0.25f);
 }
 
-TEST_F(player, FadingToAClipThatLeavesAnObjectAloneReturnsItToRest) {
+TEST_F(AnimationPlayer, FadingToAClipThatLeavesAnObjectAloneReturnsItToRest) {
     m_arm->get_transform().set_local_position(vec3(2, 0, 0));
     m_anim->play("arm_only");
     frames(1);
@@ -265,7 +266,7 @@ TEST_F(player, FadingToAClipThatLeavesAnObjectAloneReturnsItToRest) {
     EXPECT_NEAR(arm_x(), 2.0f, 1e-4f);
 }
 
-TEST_F(player, RotationsInterpolateByNormalisedLerpTheShortWay) {
+TEST_F(AnimationPlayer, RotationsInterpolateByNormalisedLerpTheShortWay) {
     auto clip = std::make_shared<engine::animation_clip>();
     clip->name = "turn";
     clip->length = 1.0f;
@@ -284,7 +285,7 @@ TEST_F(player, RotationsInterpolateByNormalisedLerpTheShortWay) {
     EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
 }
 
-TEST_F(player, TracksFindObjectsByRelativePath) {
+TEST_F(AnimationPlayer, TracksFindObjectsByRelativePath) {
     auto clip = std::make_shared<engine::animation_clip>();
     clip->name = "paths";
     clip->length = 1.0f;
@@ -300,7 +301,7 @@ TEST_F(player, TracksFindObjectsByRelativePath) {
     EXPECT_FLOAT_EQ(m_arm->get_transform().local_position().x, 0.0f);
 }
 
-TEST_F(player, RebindPicksUpObjectsAddedLater) {
+TEST_F(AnimationPlayer, RebindPicksUpObjectsAddedLater) {
     auto clip = std::make_shared<engine::animation_clip>();
     clip->name = "late";
     clip->length = 1.0f;
@@ -316,7 +317,7 @@ TEST_F(player, RebindPicksUpObjectsAddedLater) {
     EXPECT_FLOAT_EQ(finger->get_transform().local_position().x, 3.0f);
 }
 
-TEST_F(player, SeveralPlayersRunIndependently) {
+TEST_F(AnimationPlayer, SeveralPlayersRunIndependently) {
     engine::game_object* other = engine::game_object::create("other_rig", m_scene);
     engine::game_object* other_hand = engine::game_object::create_child("hand", *other);
     auto* other_anim = other->add_component<engine::animation>();
@@ -336,7 +337,7 @@ TEST_F(player, SeveralPlayersRunIndependently) {
     EXPECT_NEAR(hand_x(), 0.375f, 1e-5f);
 }
 
-TEST_F(player, DisabledPlayerHoldsItsTime) {
+TEST_F(AnimationPlayer, DisabledPlayerHoldsItsTime) {
     m_anim->play("a");
     frames(2);
     m_anim->set_enabled(false);
@@ -348,7 +349,7 @@ TEST_F(player, DisabledPlayerHoldsItsTime) {
     EXPECT_NEAR(hand_x(), 0.375f, 1e-5f);
 }
 
-TEST_F(player, InactiveObjectHoldsItsTime) {
+TEST_F(AnimationPlayer, InactiveObjectHoldsItsTime) {
     m_anim->play("a");
     frames(2);
     m_rig->set_active(false);
@@ -358,7 +359,7 @@ TEST_F(player, InactiveObjectHoldsItsTime) {
     EXPECT_NEAR(m_anim->find_state("a")->time(), 0.375f, 1e-6f);
 }
 
-TEST_F(player, StopEndsOneClipOrAll) {
+TEST_F(AnimationPlayer, StopEndsOneClipOrAll) {
     m_anim->play("a");
     m_anim->cross_fade("b", 1.0f);
     m_anim->stop("b");
@@ -369,7 +370,7 @@ TEST_F(player, StopEndsOneClipOrAll) {
     EXPECT_FALSE(m_anim->is_playing());
 }
 
-TEST_F(player, AddingAClipUnderAnExistingNameReplacesIt) {
+TEST_F(AnimationPlayer, AddingAClipUnderAnExistingNameReplacesIt) {
     m_anim->play("a");
     m_anim->add_clip(line_clip("other", "arm/hand", 2.0f, wrap_mode::once, vec3(0), vec3(1, 0, 0)), "a");
     EXPECT_EQ(m_anim->state_count(), 4u);

@@ -24,8 +24,9 @@ protected:
         return engine::instantiate(*pf);
     }
 };
+using WormModel = worm_model;
 
-TEST_F(worm_model, TemplateHoldsTwelveJointsWithTheirMeshesAndBothClips) {
+TEST_F(WormModel, TemplateHoldsTwelveJointsWithTheirMeshesAndBothClips) {
     test_support::log_capture logs;
     engine::game_object* worm = instantiate_template();
     ASSERT_NE(worm, nullptr);
@@ -54,7 +55,7 @@ TEST_F(worm_model, TemplateHoldsTwelveJointsWithTheirMeshesAndBothClips) {
     EXPECT_FALSE(logs.has_out("not there"));
 }
 
-TEST_F(worm_model, TemplateAndCodeBuiltModelAgree) {
+TEST_F(WormModel, TemplateAndCodeBuiltModelAgree) {
     engine::game_object* from_data = instantiate_template();
     engine::game_object* from_code = wm::build("worm_by_code", m_scene);
     ASSERT_NE(from_data, nullptr);
@@ -74,7 +75,7 @@ TEST_F(worm_model, TemplateAndCodeBuiltModelAgree) {
     EXPECT_NEAR(head->position().z + wm::c_segment_length, -tail->position().z, 1e-5f);
 }
 
-TEST_F(worm_model, IdleClipsAreLoopingWigglesOfDifferentRhythm) {
+TEST_F(WormModel, IdleClipsAreLoopingWigglesOfDifferentRhythm) {
     auto idle = engine::resources::load<engine::animation_clip>("animations/worm_anim_idle");
     auto idle2 = engine::resources::load<engine::animation_clip>("animations/worm_anim_idle2");
     ASSERT_TRUE(idle && idle2);
@@ -110,7 +111,7 @@ vec3 head_after(engine::runtime& rt, engine::game_object* worm, const char* clip
     return worm->get_transform().inverse_transform_point(head->position());
 }
 
-TEST_F(worm_model, WigglesBendTheBodyVisiblyButStayWorms) {
+TEST_F(WormModel, WigglesBendTheBodyVisiblyButStayWorms) {
     engine::game_object* worm = wm::build("worm", m_scene);
     engine::transform* head = worm->get_transform().find(wm::joint_path(wm::c_segment_count - 1));
     const vec3 rest = head->position();
@@ -130,7 +131,7 @@ TEST_F(worm_model, WigglesBendTheBodyVisiblyButStayWorms) {
     EXPECT_GT(span, 0.6f * wm::c_segment_length * float(wm::c_segment_count - 1));
 }
 
-TEST_F(worm_model, KeyedCopyOfAWiggleGivesTheSamePose) {
+TEST_F(WormModel, KeyedCopyOfAWiggleGivesTheSamePose) {
     auto idle = engine::resources::load<engine::animation_clip>("animations/worm_anim_idle");
     ASSERT_TRUE(idle);
     auto keyed = engine::animation_clip::from_json(nlohmann::ordered_json::parse(idle->to_json().dump()));
@@ -150,7 +151,7 @@ TEST_F(worm_model, KeyedCopyOfAWiggleGivesTheSamePose) {
     }
 }
 
-TEST_F(worm_model, SegmentMeshesAreClosedLowPolyTubes) {
+TEST_F(WormModel, SegmentMeshesAreClosedLowPolyTubes) {
     struct mesh_case {
         const char* path;
         bool closed_tail;
@@ -203,7 +204,7 @@ TEST_F(worm_model, SegmentMeshesAreClosedLowPolyTubes) {
 
 namespace {
 
-TEST_F(worm_model, SceneInstanceOverridesThePlayerAndPlaysOnStart) {
+TEST_F(WormModel, SceneInstanceOverridesThePlayerAndPlaysOnStart) {
     engine::scene* s = load_json("worm_scene", R"({"objects": [
         {"template": "things/worm_anim", "name": "worm_1", "position": [0, 0, 2],
          "components": [{"type": "animation", "m_play_on_start": "worm_anim_idle2"}]}]})");
@@ -219,7 +220,7 @@ TEST_F(worm_model, SceneInstanceOverridesThePlayerAndPlaysOnStart) {
     EXPECT_GT(anim->find_state("worm_anim_idle2")->time(), 0.0f);
 }
 
-TEST_F(worm_model, BadClipInASceneFailsItsLoadNamingTheObject) {
+TEST_F(WormModel, BadClipInASceneFailsItsLoadNamingTheObject) {
     test_support::log_capture logs;
     engine::scene* s = rt().load_scene_from_json("bad_scene", R"({"objects": [
         {"name": "rig", "components": [{"type": "animation", "m_clips": ["animations/no_such_clip"]}]}]})",
@@ -231,7 +232,7 @@ TEST_F(worm_model, BadClipInASceneFailsItsLoadNamingTheObject) {
     EXPECT_NE(err.find("animations/no_such_clip"), std::string::npos) << err;
 }
 
-TEST_F(worm_model, CopyOfALiveWormKeepsItsClips) {
+TEST_F(WormModel, CopyOfALiveWormKeepsItsClips) {
     engine::game_object* worm = instantiate_template();
     ASSERT_NE(worm, nullptr);
     engine::game_object* copy = engine::instantiate(*worm);
