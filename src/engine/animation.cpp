@@ -450,15 +450,10 @@ bool animation::cross_fade(std::string_view name, float fade_length) {
     }
     if (target->m_weight < 1.0f) fade(*target, 1.0f);
     else target->m_fading = false;
-    for (auto& s : m_states) {
-        if (s.get() == target || !s->m_enabled) continue;
-        // Already on its way out towards 0: carry on with the fade it has, reaching 0 no
-        // later than the new fade.
-        if (s->fading_out() &&
-            s->m_fade_start + s->m_fade_length <= now + fade_length)
-            continue;
-        fade(*s, 0.0f);
-    }
+    // Every other state, fading out already or not, fades from where it is over the same time:
+    // weights that added up to 1 keep adding up to 1 all through the fade.
+    for (auto& s : m_states)
+        if (s.get() != target && s->m_enabled) fade(*s, 0.0f);
     return true;
 }
 

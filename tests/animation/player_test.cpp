@@ -380,3 +380,31 @@ TEST_F(AnimationPlayer, AddingAClipUnderAnExistingNameReplacesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimationPlayer, InterruptedCrossFadesKeepTheWeightsWholeAndThePoseSmooth) {
+    m_anim->add_clip(line_clip("c", "arm/hand", 1.0f, wrap_mode::loop, vec3(-10, 0, 0), vec3(-10, 0, 0)));
+    m_anim->play("a");
+    m_rt.step_frame(0.05f);
+    m_anim->cross_fade("b", 0.6f);
+    float last_x = hand_x();
+    for (int i = 1; i <= 30; ++i) {
+        if (i == 4) m_anim->cross_fade("c", 0.3f);
+        if (i == 9) m_anim->cross_fade("a", 0.5f);
+        m_rt.step_frame(0.05f);
+        float sum = 0.0f;
+        for (size_t s = 0; s < m_anim->state_count(); ++s)
+            if (m_anim->state_at(s).enabled()) sum += m_anim->state_at(s).weight();
+        ASSERT_NEAR(sum, 1.0f, 1e-4f) << "frame " << i;
+        // Poses sit between -10 and 20; a fade over at least 0.3 s moves at most a tenth of
+        // that span in 0.05 s, plus the clip's own motion.
+        ASSERT_LT(std::fabs(hand_x() - last_x), 0.2f * 30.0f + 0.1f) << "frame " << i;
+        last_x = hand_x();
+    }
+    EXPECT_TRUE(m_anim->is_playing("a"));
+    EXPECT_FALSE(m_anim->find_state("b")->enabled());
+    EXPECT_FALSE(m_anim->find_state("c")->enabled());
+}
+
+}  // namespace
