@@ -753,7 +753,7 @@ private:
         glUniform1i(p.loc("u_tex"), 0);
         float ppu = _cv.scale_factor();
         m_batch = {};
-        _cv.object().visit_depth_first([&](game_object& o) {
+        _cv.object().visit_depth_first([&](const game_object& o) {
             if (!o.active_in_hierarchy()) return true;
             rect_transform* rt = o.get_component<rect_transform>();
             for (const auto& c : o.components()) {
