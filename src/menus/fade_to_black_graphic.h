@@ -2,7 +2,8 @@
 // The fade to black before a scene is left: a full-screen black graphic whose alpha rises from
 // 0 to 1 over m_fade_time seconds. It hides itself when its scene starts; a controller sets the
 // duration and activates the object, then waits for m_is_finished. When done the component
-// disables itself and the screen stays black.
+// disables itself and the screen stays black; running it again takes enabling the component
+// (activating the object alone leaves it finished).
 #include "core/generic_singleton.h"
 #include "engine/ui.h"
 

@@ -211,7 +211,13 @@ TEST_F(fades, FadeToBlackWaitsHiddenUntilActivatedAndRunsAgainWhenReEnabled) {
     frames(30);
     EXPECT_TRUE(fade->m_is_finished);
 
-    // A finished fade has disabled itself; enabling it again starts over from transparent.
+    // A finished fade has disabled itself: showing the object again leaves it black and done;
+    // enabling the component starts it over from transparent.
+    o.set_active(false);
+    o.set_active(true);
+    frames(1);
+    EXPECT_TRUE(fade->m_is_finished);
+    EXPECT_EQ(fade->m_graphic->get_color(), color::black());
     fade->set_enabled(true);
     EXPECT_FALSE(fade->m_is_finished);
     EXPECT_EQ(fade->m_graphic->get_color(), color::clear());
