@@ -66,6 +66,30 @@ TEST(model_gallery, DrawsEveryModelFromTwoAnglesAndAContactSheet) {
     EXPECT_EQ(sheet.height, (models + 9) / 10 * (64 + 30));
 }
 
+TEST(model_gallery, TheGamesRendererDrawsTheModelsAt480Lines) {
+    test_support::temp_folder out;
+    content::models::gallery_options options;
+    options.only = {"door", "pearl"};
+    options.tile = 96;
+    std::string error;
+    const int count = content::models::write_rendered_model_gallery(out.path, options, error);
+    if (count < 0 && error.rfind("no OpenGL context", 0) == 0) GTEST_SKIP() << error;
+    ASSERT_EQ(count, 2) << error;
+    for (const char* name : {"door", "pearl"}) {
+        const png image = read_png(out.path / (std::string(name) + ".png"));
+        ASSERT_NE(image.data, nullptr) << name;
+        EXPECT_EQ(image.width, 960);
+        EXPECT_EQ(image.height, 480);
+        EXPECT_GT(covered(image, 0, 0, 480), 0.05f) << name << " front view is empty";
+        EXPECT_GT(covered(image, 480, 0, 480), 0.05f) << name << " back view is empty";
+    }
+    const png sheet = read_png(out.path / "contact_sheet.png");
+    ASSERT_NE(sheet.data, nullptr);
+    EXPECT_EQ(sheet.width, 2 * 96);
+    // The views it rendered on the way are cleaned up.
+    EXPECT_FALSE(std::filesystem::exists(out.path / ".views"));
+}
+
 TEST(model_gallery, AssemblesMovingPartsAtRest) {
     // The door drawn in the gallery is its frame with the leaf hung in it.
     const auto frame = content::models::make_model("door");

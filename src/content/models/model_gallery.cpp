@@ -28,11 +28,16 @@ engine::mesh assembled_model(const std::string& name) {
     return out;
 }
 
-int write_model_gallery(const std::filesystem::path& out_dir, const gallery_options& options, std::string& error) {
+std::vector<std::string> gallery_models(const gallery_options& options) {
     std::vector<std::string> names;
     for (const model_entry& e : catalogue())
         if (options.only.empty() || std::find(options.only.begin(), options.only.end(), e.name) != options.only.end())
             names.push_back(e.name);
+    return names;
+}
+
+int write_model_gallery(const std::filesystem::path& out_dir, const gallery_options& options, std::string& error) {
+    const std::vector<std::string> names = gallery_models(options);
     if (names.empty()) {
         error = "no model matches";
         return -1;

@@ -23,8 +23,18 @@ struct gallery_options {
 // no parts); empty when there is no such model.
 engine::mesh assembled_model(const std::string& name);
 
-// Writes OUTDIR/<model>.png for every model and OUTDIR/contact_sheet.png. Returns the number of
-// models drawn, or -1 (with `error` set) when something cannot be written.
+// Writes OUTDIR/<model>.png for every model and OUTDIR/contact_sheet.png, drawn by the software
+// rasteriser. Returns the number of models drawn, or -1 (with `error` set) when something cannot
+// be written.
 int write_model_gallery(const std::filesystem::path& out_dir, const gallery_options& options, std::string& error);
+
+// The same, drawn by the game's renderer in an offscreen OpenGL context at 480 lines per view,
+// lit by a spot light at the eye as the probe lights things (rendered_gallery.cpp). -1 with
+// `error` set when there is no OpenGL context or a file cannot be written.
+int write_rendered_model_gallery(const std::filesystem::path& out_dir, const gallery_options& options,
+                                 std::string& error);
+
+// The names of the models `options` selects, in gallery order.
+std::vector<std::string> gallery_models(const gallery_options& options);
 
 }  // namespace content::models

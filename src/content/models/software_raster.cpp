@@ -102,6 +102,16 @@ void software_raster::draw_mesh(const engine::mesh& m, int x0, int y0, int size,
     }
 }
 
+void software_raster::paste(const unsigned char* rgb, int w, int h, int x0, int y0, int out_w, int out_h) {
+    if (!rgb || w <= 0 || h <= 0 || out_w <= 0 || out_h <= 0) return;
+    for (int y = 0; y < out_h; ++y)
+        for (int x = 0; x < out_w; ++x) {
+            const int sx = std::min(w - 1, x * w / out_w), sy = std::min(h - 1, y * h / out_h);
+            const unsigned char* p = rgb + (static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)) * 3;
+            put(x0 + x, y0 + y, vec3{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f});
+        }
+}
+
 void software_raster::draw_text(int x, int y, const std::string& text, const vec3& colour, float scale) {
     // About 270 bytes of quads per character.
     std::vector<char> buffer(text.size() * 300 + 64);

@@ -31,6 +31,9 @@ public:
     void clear_tile(int x0, int y0, int size, const engine::vec3& background);
     // Draws `m` framed to fill the square tile at (x0, y0).
     void draw_mesh(const engine::mesh& m, int x0, int y0, int size, const view_angle& view);
+    // Copies an RGB picture (rows from the top) scaled with nearest sampling into the rectangle at
+    // (x0, y0) of size out_w by out_h.
+    void paste(const unsigned char* rgb, int w, int h, int x0, int y0, int out_w, int out_h);
     // Writes `text` (ASCII) with its top-left corner at (x, y), `scale` pixels per font unit.
     void draw_text(int x, int y, const std::string& text, const engine::vec3& colour, float scale);
     // Writes the image as a PNG; false when the file cannot be written.
