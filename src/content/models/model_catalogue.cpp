@@ -58,9 +58,6 @@ std::vector<model_entry> build_catalogue() {
         {"door_leaf", r::part, make_door_leaf},
         {"scallop_top", r::part, make_scallop_top},
         {"funny_eye", r::part, make_funny_eye},
-        {"worm_head", r::part, make_worm_head},
-        {"worm_segment", r::part, make_worm_segment},
-        {"worm_tail", r::part, make_worm_tail},
         // The single gibs the asset tables name.
         {"louse_gib_0", r::gib, make_louse_gib},
         {"tick_gib_0", r::gib, make_tick_gib},

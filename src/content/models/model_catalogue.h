@@ -25,7 +25,8 @@ enum class model_role {
     thing,  // the model of one kind of thing ("models/polyp")
     gib,    // a piece thrown out when a thing bursts ("models/polyp_gib_1")
     splat,  // a flat stain left on the wall ("models/blood_splat_0")
-    part,   // a moving part that a template hangs on a child object ("models/door_leaf")
+    part,   // a moving part that a template hangs on a child object ("models/door_leaf"); the
+            // jointed worm's segments are the animated worm's own (content/creatures)
 };
 
 struct model_entry {

@@ -93,36 +93,6 @@ mesh make_worm() {
     return ringed_body(s_curve(0.8f, 0.08f, 34), 0.03f, 0.022f, 2);
 }
 
-mesh make_worm_head() {
-    // The front segment for the jointed worm: blunt, with a dark mouth at +z.
-    mesh m = capsule(0.028f, 0.05f, 6, 3, c_worm);
-    transform(m, trs({0, 0, 0}, {90.0f, 0.0f, 0.0f}));
-    paint(m, [](const vec3& p, const color& c) { return p.z > 0.045f ? rgb(90, 30, 34) : scale(c, 0.9f); });
-    smooth_shade(m);
-    return m;
-}
-
-mesh make_worm_segment() {
-    mesh m = lathe({{0.0f, -0.04f}, {0.022f, -0.04f}, {0.028f, -0.02f}, {0.03f, 0.0f}, {0.028f, 0.02f},
-                    {0.022f, 0.04f}, {0.0f, 0.04f}},
-                   6, c_worm);
-    mottle(m, 0.1f, 60.0f, 78);
-    smooth_shade(m);
-    mesh out;
-    merge(out, m, trs({0, 0, 0}, {90.0f, 0.0f, 0.0f}));
-    return out;
-}
-
-mesh make_worm_tail() {
-    mesh m = cone(0.024f, 0.09f, 6, c_worm);
-    mottle(m, 0.1f, 60.0f, 79);
-    smooth_shade(m);
-    mesh out;
-    // The tail trails behind its joint along -z.
-    merge(out, m, trs({0, 0, 0}, {-90.0f, 0.0f, 0.0f}));
-    return out;
-}
-
 mesh make_egg_sack() {
     // A slimy membrane bulging with eggs, anchored to the wall by a stalk. Each egg pushes half out
     // of the sack and shows the dark curl of the larva inside.

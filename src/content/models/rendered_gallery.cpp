@@ -13,6 +13,7 @@
 #include "content/models/model_catalogue.h"
 #include "content/models/model_gallery.h"
 #include "engine/mesh.h"
+#include "engine/prefab.h"
 #include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/runtime.h"
@@ -50,12 +51,82 @@ void place_eye(engine::transform& eye, const engine::bounds& b, const view_angle
     eye.look_at(centre);
 }
 
+// What the gallery shows: a model of the catalogue (with its parts), another mesh resource under
+// "models/" made elsewhere, or a template that builds a jointed model.
+struct gallery_entry {
+    std::string name;
+    enum class source { catalogue, resource, templated } from = source::catalogue;
+};
+
+// Templates of things whose models are built from many parts by other code.
+const char* const c_templated_models[] = {"things/worm_anim"};
+
+std::vector<gallery_entry> gallery_entries(const gallery_options& options) {
+    std::vector<gallery_entry> out;
+    for (const std::string& n : gallery_models(options)) out.push_back({n, gallery_entry::source::catalogue});
+    auto wanted = [&](const std::string& n) {
+        return options.only.empty() || std::find(options.only.begin(), options.only.end(), n) != options.only.end();
+    };
+    for (const std::string& path : engine::resources::list<engine::mesh>("models/")) {
+        const std::string n = path.substr(7);
+        if (!find_model(n) && wanted(n)) out.push_back({n, gallery_entry::source::resource});
+    }
+    for (const char* path : c_templated_models) {
+        const std::string n = std::string(path).substr(7);
+        if (wanted(n) && engine::resources::load_text(path)) out.push_back({path, gallery_entry::source::templated});
+    }
+    return out;
+}
+
+// Builds the entry's objects in `s`; null when it cannot be made.
+engine::game_object* build_entry(const gallery_entry& e, engine::scene& s) {
+    if (e.from == gallery_entry::source::templated) {
+        const auto pf = engine::prefab::load(e.name);
+        return pf ? engine::instantiate(*pf) : nullptr;
+    }
+    auto mesh = engine::resources::load<engine::mesh>("models/" + e.name);
+    if (!mesh) return nullptr;
+    engine::game_object* root = engine::game_object::create(e.name, &s);
+    root->add_component<engine::mesh_renderer>()->m_mesh = std::move(mesh);
+    if (const assembly* a = find_assembly(e.name)) {
+        for (const assembly_child& c : a->children) {
+            engine::game_object* child = engine::game_object::create_child(c.object_name, *root);
+            child->get_transform().set_local_position(c.position);
+            child->get_transform().set_local_rotation(engine::math::euler(c.euler_deg));
+            if (!c.model.empty())
+                child->add_component<engine::mesh_renderer>()->m_mesh = engine::resources::load<engine::mesh>("models/" + c.model);
+        }
+    }
+    return root;
+}
+
+// World bounds and triangle count of everything drawn under `root`.
+engine::bounds drawn_bounds(engine::game_object& root, size_t& triangles) {
+    engine::bounds b;
+    bool first = true;
+    triangles = 0;
+    for (engine::mesh_renderer* r : root.get_components_in_children<engine::mesh_renderer>()) {
+        if (!r->m_mesh) continue;
+        triangles += r->m_mesh->triangle_count();
+        const engine::mat4 to_world = r->get_transform().local_to_world();
+        for (int k = 0; k < 8; ++k) {
+            const engine::bounds& lb = r->m_mesh->local_bounds;
+            const engine::vec3 corner{k & 1 ? lb.max.x : lb.min.x, k & 2 ? lb.max.y : lb.min.y, k & 4 ? lb.max.z : lb.min.z};
+            const engine::vec3 p = engine::vec3(to_world * engine::vec4(corner, 1.0f));
+            b.min = first ? p : glm::min(b.min, p);
+            b.max = first ? p : glm::max(b.max, p);
+            first = false;
+        }
+    }
+    return b;
+}
+
 }  // namespace
 
 int write_rendered_model_gallery(const std::filesystem::path& out_dir, const gallery_options& options,
                                  std::string& error) {
-    const std::vector<std::string> names = gallery_models(options);
-    if (names.empty()) {
+    const std::vector<gallery_entry> entries = gallery_entries(options);
+    if (entries.empty()) {
         error = "no model matches";
         return -1;
     }
@@ -100,35 +171,40 @@ int write_rendered_model_gallery(const std::filesystem::path& out_dir, const gal
     ambient->m_color = engine::color{0.25f, 0.24f, 0.24f, 1.0f};
 
     const int tile = std::max(32, options.tile);
-    const int columns = std::clamp(options.columns, 1, static_cast<int>(names.size()));
-    const int rows = (static_cast<int>(names.size()) + columns - 1) / columns;
+    const int columns = std::clamp(options.columns, 1, static_cast<int>(entries.size()));
+    const int rows = (static_cast<int>(entries.size()) + columns - 1) / columns;
     software_raster sheet(columns * tile, rows * (tile + c_label_height));
     const std::filesystem::path shots = out_dir / ".views";
     std::filesystem::create_directories(shots, ec);
 
-    for (size_t i = 0; i < names.size(); ++i) {
-        // The model and its moving parts, as the templates hang them.
-        engine::game_object* root = engine::game_object::create(names[i], &s);
-        root->add_component<engine::mesh_renderer>()->m_mesh = engine::resources::load<engine::mesh>("models/" + names[i]);
-        if (const assembly* a = find_assembly(names[i])) {
-            for (const assembly_child& c : a->children) {
-                engine::game_object* child = engine::game_object::create_child(c.object_name, *root);
-                child->get_transform().set_local_position(c.position);
-                if (!c.model.empty())
-                    child->add_component<engine::mesh_renderer>()->m_mesh =
-                        engine::resources::load<engine::mesh>("models/" + c.model);
-            }
+    int drawn = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string name = entries[i].from == gallery_entry::source::templated ? entries[i].name.substr(7) : entries[i].name;
+        engine::game_object* root = build_entry(entries[i], s);
+        if (!root) {
+            error = "cannot build " + entries[i].name;
+            return -1;
         }
-        const engine::mesh whole = assembled_model(names[i]);
-        std::filesystem::path view_paths[2] = {shots / (names[i] + "_front.png"), shots / (names[i] + "_back.png")};
+        // Let the template's components start (an animated model takes its rest pose).
+        rt.step_frames(1);
+        size_t triangles = 0;
+        const engine::bounds bounds = drawn_bounds(*root, triangles);
+        // A template whose parts draw nothing yet has nothing to show.
+        if (triangles == 0) {
+            engine::destroy(root);
+            rt.step_frames(1);
+            continue;
+        }
+        ++drawn;
+        std::filesystem::path view_paths[2] = {shots / (name + "_front.png"), shots / (name + "_back.png")};
         const view_angle angles[2] = {options.front, options.back};
         for (int v = 0; v < 2; ++v) {
-            place_eye(eye->get_transform(), whole.local_bounds, angles[v], cam->m_field_of_view);
+            place_eye(eye->get_transform(), bounds, angles[v], cam->m_field_of_view);
             const int written = engine::render::screenshots_written();
             engine::render::request_screenshot(view_paths[v].string());
             rt.step_frames(1);
             if (engine::render::screenshots_written() != written + 1) {
-                error = "the renderer wrote no picture for " + names[i];
+                error = "the renderer wrote no picture for " + name;
                 return -1;
             }
         }
@@ -137,22 +213,22 @@ int write_rendered_model_gallery(const std::filesystem::path& out_dir, const gal
 
         const picture front = read_picture(view_paths[0]), back = read_picture(view_paths[1]);
         if (!front.rgb || !back.rgb) {
-            error = "cannot read back the views of " + names[i];
+            error = "cannot read back the views of " + name;
             return -1;
         }
         software_raster single(front.width + back.width, std::max(front.height, back.height));
         single.paste(front.rgb.get(), front.width, front.height, 0, 0, front.width, front.height);
         single.paste(back.rgb.get(), back.width, back.height, front.width, 0, back.width, back.height);
-        const std::filesystem::path path = out_dir / (names[i] + ".png");
+        const std::filesystem::path path = out_dir / (name + ".png");
         if (!single.write_png(path.string())) {
             error = "cannot write " + path.string();
             return -1;
         }
-        const int x = static_cast<int>(i) % columns * tile;
-        const int y = static_cast<int>(i) / columns * (tile + c_label_height);
+        const int x = (drawn - 1) % columns * tile;
+        const int y = (drawn - 1) / columns * (tile + c_label_height);
         sheet.paste(front.rgb.get(), front.width, front.height, x, y, tile, tile);
-        sheet.draw_text(x + 4, y + tile + 2, names[i], engine::vec3{0.92f}, 1.5f);
-        sheet.draw_text(x + 4, y + tile + 16, std::to_string(whole.triangle_count()) + " tris", engine::vec3{0.6f}, 1.2f);
+        sheet.draw_text(x + 4, y + tile + 2, name, engine::vec3{0.92f}, 1.5f);
+        sheet.draw_text(x + 4, y + tile + 16, std::to_string(triangles) + " tris", engine::vec3{0.6f}, 1.2f);
     }
     std::filesystem::remove_all(shots, ec);
     const std::filesystem::path path = out_dir / "contact_sheet.png";
@@ -160,7 +236,7 @@ int write_rendered_model_gallery(const std::filesystem::path& out_dir, const gal
         error = "cannot write " + path.string();
         return -1;
     }
-    return static_cast<int>(names.size());
+    return drawn;
 }
 
 }  // namespace content::models
