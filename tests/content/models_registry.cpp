@@ -22,7 +22,8 @@ TEST(model_resources, EveryModelLoadsByPathAndIsCached) {
         EXPECT_GT(a->triangle_count(), 0u);
         EXPECT_EQ(engine::resources::load<engine::mesh>(path), a) << path << " was made twice";
     }
-    EXPECT_EQ(listed.size(), content::models::catalogue().size());
+    // Other content (the animated worm's segments) may add models of its own.
+    EXPECT_GE(listed.size(), content::models::catalogue().size());
     EXPECT_EQ(engine::resources::load<engine::mesh>("models/colon"), nullptr);
     EXPECT_EQ(engine::resources::load<engine::mesh>("models/../models/polyp"), nullptr);
 }
