@@ -79,6 +79,7 @@ protected:
 private:
     friend class game_object;
     friend class runtime;
+    friend struct object_internals;
     game_object* m_object = nullptr;
     const component_type* m_type = nullptr;
     bool m_enabled = true;

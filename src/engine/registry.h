@@ -46,8 +46,10 @@ struct data_error : std::runtime_error {
 class load_context {
 public:
     virtual ~load_context() = default;
-    // Resolves an object path as the registry comment describes; null when missing.
-    virtual game_object* resolve_object(std::string_view path) = 0;
+    // The root that relative paths start from at this point of the build (null: the scene).
+    virtual game_object* context_root() const = 0;
+    // Resolves an object path as the registry comment describes, from `root`; null when missing.
+    virtual game_object* resolve_from(game_object* root, std::string_view path) = 0;
     // Queues a fix-up to run when the whole hierarchy exists.
     virtual void defer(std::function<void(load_context&)> fixup) = 0;
 };
@@ -165,8 +167,10 @@ template <class T>
 class fields {
 public:
     explicit fields(component_type& t) : m_type(t) {}
-    template <class V>
-    fields& field(const char* name, V T::*member) {
+    // `member` may belong to T or to one of its bases.
+    template <class V, class B>
+    fields& field(const char* name, V B::*member) {
+        static_assert(std::is_base_of_v<B, T>, "field: the member must belong to the component or its base");
         field_desc d;
         d.name = name;
         d.kind = field_traits<V>::kind;

@@ -29,7 +29,8 @@ public:
         bool m_wait_frame = false;     // next_frame: resume on the next frame
         uint64_t m_frame_issued = 0;   // frame on which next_frame was awaited
         std::coroutine_handle<> m_continuation;  // the parent awaiting this one
-        promise_type* m_child = nullptr;         // innermost awaited sub-routine
+        promise_type* m_child = nullptr;         // on the root: innermost awaited sub-routine
+        promise_type* m_parent = nullptr;        // on a sub-routine: the routine awaiting it
         promise_type* m_root = nullptr;          // the top routine (set by the scheduler)
         bool m_done = false;
 

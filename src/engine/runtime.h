@@ -32,6 +32,7 @@ public:
 private:
     friend class runtime;
     friend class game_object;
+    friend class transform;
     std::string m_name;
     int m_build_index = -1;
     std::vector<std::unique_ptr<game_object>> m_roots;
@@ -90,7 +91,8 @@ public:
     scene* load_scene_now(std::string_view name, load_mode mode = load_mode::single);
     // An empty scene, loaded now (tests build scenes by code or from JSON text).
     scene& create_scene(std::string name);
-    // Builds a scene from JSON text into a new loaded scene; null and a logged error on failure.
+    // Builds a scene from JSON text into a new, additionally loaded scene (at once); null and a
+    // logged error on failure.
     scene* load_scene_from_json(std::string name, std::string_view json_text,
                                 std::string_view file_label = "(text)");
     int scene_count() const { return int(m_scenes.size()); }
@@ -127,7 +129,8 @@ private:
     void run_fixed_steps();
     void end_of_frame();
     void apply_pending_loads();
-    scene* build_scene(std::string_view name, const json& doc, std::string_view file_label);
+    scene* build_scene(std::string_view name, const json& doc, std::string_view file_label, load_mode mode);
+    void activate_roots(const std::vector<game_object*>& roots);
     void unload_scene(scene& s);
 
     runtime_config m_config;

@@ -84,6 +84,7 @@ public:
 
 private:
     friend class game_object;
+    friend class runtime;
     void mark_dirty();
     game_object* m_object = nullptr;
     vec3 m_local_position{0.0f};
@@ -178,16 +179,23 @@ public:
     // Visits this object and its descendants depth first; the visitor returns false to stop.
     // Returns false if stopped.
     bool visit_depth_first(const std::function<bool(const game_object&)>& fn) const;
-    bool visit_depth_first(const std::function<bool(game_object&)>& fn);
+    bool visit_depth_first_mutable(const std::function<bool(game_object&)>& fn);
 
     // ---- creation (runtime-owned; use these rather than constructing objects)
     // A new object as a root of `s` (the active scene when null), or as a child of `parent`.
     static game_object* create(std::string name, scene* s = nullptr);
     static game_object* create_child(std::string name, game_object& parent);
+    // Loader use: an object outside any scene (no callbacks run), later attached with attach().
+    static std::unique_ptr<game_object> create_detached(std::string name);
+    // Puts a detached object under `parent` (or as a root of `s`) and activates it.
+    static game_object* attach(std::unique_ptr<game_object> o, scene* s, game_object* parent);
+    // Adds a detached child to a detached parent (loader use; no callbacks).
+    game_object* adopt_detached(std::unique_ptr<game_object> child);
 
 private:
     friend class transform;
     friend class runtime;
+    friend struct object_internals;
     friend class scene;
     game_object();
     void update_active_in_hierarchy(bool parent_active);

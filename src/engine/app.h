@@ -1,0 +1,54 @@
+#pragma once
+// The application shell: command-line options, start-up, the main loop and the tools that run
+// instead of the game (scene dumps, clip rendering). Backends contribute their systems through
+// system factories so the shell knows none of them by name.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/system.h"
+
+namespace engine {
+
+struct app_options {
+    bool help = false;
+    bool headless = false;   // no window, no renderer, no sound, simulated clock
+    bool offscreen = false;  // rendering into an offscreen context, no window, simulated clock
+    std::optional<std::pair<int, int>> windowed;  // --windowed WxH
+    int64_t frames = 0;                          // stop after N frames (0: run until quit)
+    float fixed_frame_dt = 1.0f / 60.0f;         // simulated clock step
+    std::string scene;                           // start in this scene instead of scene 0
+    std::string data_dir;
+    uint32_t seed = 0;
+    bool seed_given = false;
+    std::string dump_scene;                             // print this scene and exit
+    std::vector<std::pair<int64_t, std::string>> dump_at;        // frame, path
+    std::vector<std::pair<int64_t, std::string>> screenshot_at;  // frame, path
+    std::string input_script;
+    std::optional<std::pair<std::string, std::string>> render_clip;  // resource, out.wav
+
+    bool simulated_clock() const { return headless || offscreen; }
+};
+
+// Parses argv; false with a message in `error` (the caller prints usage and exits 2).
+bool parse_app_options(int argc, char** argv, app_options& out, std::string& error);
+const char* app_usage();
+
+// A backend's system for this run, or null when it does not apply (a renderer when headless).
+// A factory may fail start-up: it sets `fatal` to a message that says what to install or pass.
+using system_factory = std::function<std::unique_ptr<system>(const app_options&, std::string& fatal)>;
+void register_system_factory(std::string name, int order, system_factory f);
+
+// A tool that runs instead of the game when its option is given ("render_clip"); returns the
+// process exit code.
+using app_command = std::function<int(const app_options&)>;
+void register_app_command(std::string name, app_command c);
+
+// The whole program: returns the exit code.
+int run_app(int argc, char** argv);
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+#include "engine/input.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/runtime.h"
+#include "engine/runtime_impl.h"
+
+namespace engine::input {
+
+namespace {
+using raw = device_feed::raw_state;
+
+const raw& cur() {
+    static const raw empty{};
+    runtime* r = runtime::current();
+    return r ? r->internals().current : empty;
+}
+const raw& prev() {
+    static const raw empty{};
+    runtime* r = runtime::current();
+    return r ? r->internals().previous : empty;
+}
+
+template <size_t N>
+bool held_in(const std::array<bool, N>& a, int i) { return i >= 0 && size_t(i) < N && a[size_t(i)]; }
+
+const char* const c_key_names[] = {
+    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v",
+    "w", "x", "y", "z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "up", "down", "left", "right", "space",
+    "enter", "keypad_enter", "escape", "delete", "backspace", "tab", "pageup", "pagedown", "home", "end",
+    "left_shift", "right_shift", "left_ctrl", "right_ctrl", "left_alt", "f1", "f2", "f3", "f4", "f5", "f6", "f7",
+    "f8", "f9", "f10", "f11", "f12"};
+static_assert(sizeof(c_key_names) / sizeof(c_key_names[0]) == size_t(key::count));
+const char* const c_mouse_names[] = {"left", "right", "middle"};
+const char* const c_pad_names[] = {"south", "east", "west", "north", "start", "select", "left_shoulder",
+                                   "right_shoulder", "left_stick", "right_stick", "dpad_up", "dpad_down",
+                                   "dpad_left", "dpad_right"};
+static_assert(sizeof(c_pad_names) / sizeof(c_pad_names[0]) == size_t(gamepad_button::count));
+const char* const c_axis_names[] = {"left_x", "left_y", "right_x", "right_y", "left_trigger", "right_trigger"};
+
+template <class E, size_t N>
+bool parse(std::string_view name, const char* const (&names)[N], E& out) {
+    for (size_t i = 0; i < N; ++i)
+        if (name == names[i]) {
+            out = E(int(i));
+            return true;
+        }
+    return false;
+}
+}  // namespace
+
+bool parse_key(std::string_view name, key& out) { return parse(name, c_key_names, out); }
+bool parse_mouse_button(std::string_view name, mouse_button& out) { return parse(name, c_mouse_names, out); }
+bool parse_gamepad_button(std::string_view name, gamepad_button& out) { return parse(name, c_pad_names, out); }
+bool parse_gamepad_axis(std::string_view name, gamepad_axis& out) { return parse(name, c_axis_names, out); }
+
+// A tap (down and up between two frames) counts as pressed and released in the same frame.
+bool keyboard_present() { return cur().keyboard; }
+bool key_held(key k) { return keyboard_present() && held_in(cur().keys, int(k)); }
+bool key_pressed(key k) {
+    const int i = int(k);
+    return keyboard_present() && ((held_in(cur().keys, i) && !held_in(prev().keys, i)) || held_in(cur().key_tapped, i));
+}
+bool key_released(key k) {
+    const int i = int(k);
+    return keyboard_present() && ((!held_in(cur().keys, i) && held_in(prev().keys, i)) || held_in(cur().key_tapped, i));
+}
+
+bool mouse_present() { return cur().mouse; }
+bool mouse_held(mouse_button b) { return mouse_present() && held_in(cur().mouse_buttons, int(b)); }
+bool mouse_pressed(mouse_button b) {
+    const int i = int(b);
+    return mouse_present() && ((held_in(cur().mouse_buttons, i) && !held_in(prev().mouse_buttons, i)) ||
+                               held_in(cur().mouse_tapped, i));
+}
+bool mouse_released(mouse_button b) {
+    const int i = int(b);
+    return mouse_present() && ((!held_in(cur().mouse_buttons, i) && held_in(prev().mouse_buttons, i)) ||
+                               held_in(cur().mouse_tapped, i));
+}
+vec2 mouse_delta() { return mouse_present() ? cur().mouse_motion : vec2(0.0f); }
+vec2 mouse_position() { return cur().mouse_position; }
+vec2 mouse_scroll() { return mouse_present() ? cur().scroll : vec2(0.0f); }
+
+bool gamepad_present() { return cur().gamepad; }
+bool gamepad_held(gamepad_button b) { return gamepad_present() && held_in(cur().pad_buttons, int(b)); }
+bool gamepad_pressed(gamepad_button b) {
+    const int i = int(b);
+    return gamepad_present() && ((held_in(cur().pad_buttons, i) && !held_in(prev().pad_buttons, i)) ||
+                                 held_in(cur().pad_tapped, i));
+}
+bool gamepad_released(gamepad_button b) {
+    const int i = int(b);
+    return gamepad_present() && ((!held_in(cur().pad_buttons, i) && held_in(prev().pad_buttons, i)) ||
+                                 held_in(cur().pad_tapped, i));
+}
+float gamepad_axis_value(gamepad_axis a) {
+    const int i = int(a);
+    if (!gamepad_present() || i < 0 || i >= int(gamepad_axis::count)) return 0.0f;
+    return cur().pad_axes[size_t(i)];
+}
+
+bool touch_present() { return cur().touch_screen; }
+int touch_count() { return (cur().touch_down || prev().touch_down) && touch_present() ? 1 : 0; }
+touch first_touch() {
+    touch t;
+    const raw& c = cur();
+    const raw& p = prev();
+    if (!c.touch_screen) return t;
+    if (c.touch_down && !p.touch_down) t.phase = touch_phase::began;
+    else if (c.touch_down) t.phase = (c.touch_position != p.touch_position) ? touch_phase::moved : touch_phase::stationary;
+    else if (p.touch_down) t.phase = touch_phase::ended;
+    t.position = c.touch_down ? c.touch_position : p.touch_position;
+    if (c.touch_down && p.touch_down) t.delta = c.touch_position - p.touch_position;
+    return t;
+}
+
+// ---- feed
+
+device_feed& feed() {
+    static device_feed f;
+    return f;
+}
+
+void device_feed::set_keyboard_present(bool p) { m_raw.keyboard = p; }
+void device_feed::set_key(key k, bool down) {
+    const size_t i = size_t(k);
+    if (i >= m_raw.keys.size()) return;
+    if (!down && m_raw.keys[i] && runtime::current() && !runtime::get().internals().current.keys[i]) m_raw.key_tapped[i] = true;
+    m_raw.keys[i] = down;
+}
+void device_feed::set_mouse_present(bool p) { m_raw.mouse = p; }
+void device_feed::set_mouse_button(mouse_button b, bool down) {
+    const size_t i = size_t(b);
+    if (i >= m_raw.mouse_buttons.size()) return;
+    if (!down && m_raw.mouse_buttons[i] && runtime::current() && !runtime::get().internals().current.mouse_buttons[i])
+        m_raw.mouse_tapped[i] = true;
+    m_raw.mouse_buttons[i] = down;
+}
+void device_feed::add_mouse_motion(vec2 d) { m_raw.mouse_motion += d; }
+void device_feed::set_mouse_position(vec2 p) { m_raw.mouse_position = p; }
+void device_feed::add_mouse_scroll(vec2 s) { m_raw.scroll += s; }
+void device_feed::set_gamepad_present(bool p) {
+    m_raw.gamepad = p;
+    if (!p) {
+        m_raw.pad_buttons.fill(false);
+        m_raw.pad_axes.fill(0.0f);
+    }
+}
+void device_feed::set_gamepad_button(gamepad_button b, bool down) {
+    const size_t i = size_t(b);
+    if (i >= m_raw.pad_buttons.size()) return;
+    if (!down && m_raw.pad_buttons[i] && runtime::current() && !runtime::get().internals().current.pad_buttons[i])
+        m_raw.pad_tapped[i] = true;
+    m_raw.pad_buttons[i] = down;
+}
+void device_feed::set_gamepad_axis(gamepad_axis a, float v) {
+    const size_t i = size_t(a);
+    if (i >= m_raw.pad_axes.size()) return;
+    const bool trigger = a == gamepad_axis::left_trigger || a == gamepad_axis::right_trigger;
+    m_raw.pad_axes[i] = std::clamp(v, trigger ? 0.0f : -1.0f, 1.0f);
+}
+void device_feed::set_touch(bool down, vec2 position) {
+    m_raw.touch_down = down;
+    if (down) m_raw.touch_position = position;
+}
+void device_feed::set_touch_present(bool p) { m_raw.touch_screen = p; }
+void device_feed::release_all() {
+    m_raw.keys.fill(false);
+    m_raw.mouse_buttons.fill(false);
+    m_raw.pad_buttons.fill(false);
+    m_raw.pad_axes.fill(0.0f);
+    m_raw.touch_down = false;
+}
+
+}  // namespace engine::input

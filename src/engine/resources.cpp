@@ -1,0 +1,159 @@
+#include "engine/resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/log.h"
+#include "engine/registry.h"
+
+namespace engine::resources {
+namespace fs = std::filesystem;
+
+namespace {
+struct key {
+    std::type_index type;
+    std::string path;
+    bool operator<(const key& o) const { return type != o.type ? type < o.type : path < o.path; }
+};
+struct state {
+    fs::path root;
+    std::map<key, any_generator> generators;
+    std::map<key, std::shared_ptr<void>> cache;
+    std::map<std::type_index, any_file_loader> file_loaders;
+    std::unordered_map<const void*, std::string> paths;
+};
+state& st() {
+    static state s;
+    return s;
+}
+}  // namespace
+
+void set_root(const fs::path& r) { st().root = r; }
+const fs::path& root() { return st().root; }
+
+bool locate_root(const fs::path& executable_path) {
+    std::vector<fs::path> candidates;
+    std::error_code ec;
+    fs::path exe_dir = executable_path.empty() ? fs::path() : fs::absolute(executable_path, ec).parent_path();
+    if (!exe_dir.empty()) {
+        candidates.push_back(exe_dir / "resources");
+        candidates.push_back(exe_dir / ".." / "share" / "peristalsis" / "resources");
+    }
+    candidates.push_back(fs::current_path(ec) / "resources");
+#ifdef PERISTALSIS_SOURCE_RESOURCES
+    candidates.push_back(PERISTALSIS_SOURCE_RESOURCES);
+#endif
+    for (const auto& c : candidates) {
+        if (fs::is_directory(c, ec)) {
+            set_root(fs::weakly_canonical(c, ec));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool is_safe_path(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find(':') != std::string_view::npos || path.find('\0') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+static std::optional<std::string> read_file(const fs::path& p) {
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return std::nullopt;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::optional<std::string> load_text(std::string_view path) {
+    if (!is_safe_path(path) || st().root.empty()) return std::nullopt;
+    const fs::path base = st().root / fs::path(std::string(path));
+    for (const char* ext : {".json", ".txt", ""}) {
+        fs::path p = base;
+        p += ext;
+        if (auto t = read_file(p)) return t;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> list_files(std::string_view folder) {
+    std::vector<std::string> out;
+    if (!is_safe_path(folder) || st().root.empty()) return out;
+    std::error_code ec;
+    const fs::path dir = st().root / fs::path(std::string(folder));
+    if (!fs::is_directory(dir, ec)) return out;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        if (!it->is_regular_file()) continue;
+        fs::path rel = fs::relative(it->path(), st().root, ec);
+        rel.replace_extension();
+        out.push_back(rel.generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void register_any(std::type_index type, std::string path, any_generator gen) {
+    st().generators[key{type, std::move(path)}] = std::move(gen);
+}
+
+void register_file_loader_any(std::type_index type, any_file_loader loader) {
+    st().file_loaders[type] = std::move(loader);
+}
+
+std::shared_ptr<void> load_any(std::type_index type, std::string_view path) {
+    if (!is_safe_path(path)) return nullptr;
+    key k{type, std::string(path)};
+    auto& s = st();
+    if (auto it = s.cache.find(k); it != s.cache.end()) return it->second;
+    std::shared_ptr<void> made;
+    if (auto g = s.generators.find(k); g != s.generators.end()) {
+        made = g->second();
+    } else if (auto l = s.file_loaders.find(type); l != s.file_loaders.end()) {
+        made = l->second(path);
+    }
+    if (made) {
+        s.cache[k] = made;
+        s.paths[made.get()] = k.path;
+    }
+    return made;
+}
+
+std::vector<std::string> list_generated(std::type_index type, std::string_view prefix) {
+    std::vector<std::string> out;
+    for (const auto& [k, g] : st().generators)
+        if (k.type == type && std::string_view(k.path).substr(0, prefix.size()) == prefix) out.push_back(k.path);
+    return out;
+}
+
+void clear_cache() {
+    st().cache.clear();
+    st().paths.clear();
+}
+
+registrar::registrar(void (*fn)()) { fn(); }
+
+}  // namespace engine::resources
+
+namespace engine {
+std::string resource_path_of(const void* resource) {
+    auto& paths = resources::st().paths;
+    auto it = paths.find(resource);
+    return it == paths.end() ? std::string() : it->second;
+}
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/routine.h"
+
+#include "engine/runtime.h"
+#include "engine/runtime_impl.h"
+
+namespace engine {
+
+routine& routine::operator=(routine&& o) noexcept {
+    if (this != &o) {
+        if (m_handle) m_handle.destroy();
+        m_handle = std::exchange(o.m_handle, {});
+    }
+    return *this;
+}
+
+routine::~routine() {
+    if (m_handle) m_handle.destroy();
+}
+
+std::coroutine_handle<> routine::promise_type::final_awaiter::await_suspend(handle_type h) noexcept {
+    promise_type& p = h.promise();
+    p.m_done = true;
+    if (p.m_continuation) {
+        // Hand control back to the parent; it is now the innermost routine again.
+        if (p.m_root) p.m_root->m_child = (p.m_parent == p.m_root) ? nullptr : p.m_parent;
+        return p.m_continuation;
+    }
+    return std::noop_coroutine();
+}
+
+std::coroutine_handle<> routine::awaiter::suspend_parent(handle_type child, promise_type* parent,
+                                                         std::coroutine_handle<> parent_handle) noexcept {
+    promise_type& c = child.promise();
+    c.m_continuation = parent_handle;
+    promise_type* root = parent->m_root ? parent->m_root : parent;
+    c.m_root = root;
+    c.m_parent = parent;
+    root->m_child = &c;
+    return child;
+}
+
+routine::promise_type* innermost(routine::promise_type* root) {
+    return root->m_child ? root->m_child : root;
+}
+
+static runtime::impl& rt() { return runtime::get().internals(); }
+
+void wait_seconds::await_suspend(std::coroutine_handle<routine::promise_type> h) noexcept {
+    auto& p = h.promise();
+    p.m_wake_time = rt().time + double(m_seconds);
+    p.m_wait_frame = false;
+    p.m_frame_issued = rt().frame_count;
+}
+
+void next_frame::await_suspend(std::coroutine_handle<routine::promise_type> h) noexcept {
+    auto& p = h.promise();
+    p.m_wake_time = -1.0;
+    p.m_wait_frame = true;
+    p.m_frame_issued = rt().frame_count;
+}
+
+bool routine_handle::running() const {
+    runtime* r = runtime::current();
+    if (!r || m_id == 0) return false;
+    for (const auto& e : r->internals().routines)
+        if (e.id == m_id && e.handle) return !e.handle.done();
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Internal state of the runtime shared by the core's .cpp files (not for the game).
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/routine.h"
+#include "engine/runtime.h"
+
+namespace engine {
+
+struct routine_entry {
+    uint64_t id = 0;
+    component* owner = nullptr;
+    routine::handle_type handle;
+};
+
+struct pending_load {
+    std::string name;
+    load_mode mode = load_mode::single;
+};
+
+struct runtime::impl {
+    // ---- clock
+    double time = 0.0;         // game time of the current frame
+    double fixed_time = 0.0;   // time of the latest physics step
+    float delta_time = 0.0f;
+    float fixed_step = 0.02f;
+    bool in_fixed = false;
+    uint64_t frame_count = 0;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+
+    // ---- components, in execution order (order, creation index)
+    std::vector<component*> components;
+    bool components_dirty = false;
+    uint64_t creation_counter = 0;
+
+    // ---- routines
+    std::vector<routine_entry> routines;
+    uint64_t routine_ids = 0;
+
+    // ---- deferred work
+    std::vector<game_object*> destroy_objects;
+    std::vector<component*> destroy_components;
+    std::vector<pending_load> loads;
+
+    // ---- input: the state of the previous and the current frame
+    input::device_feed::raw_state previous, current;
+
+    const std::vector<component*>& sorted_components();
+    void remove_component(component* c);
+    void stop_routines_of(component* c);
+};
+
+// The routine currently suspended deepest in a routine's chain.
+routine::promise_type* innermost(routine::promise_type* root);
+
+}  // namespace engine
