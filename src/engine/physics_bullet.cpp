@@ -19,6 +19,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include "engine/app.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/physics.h"
@@ -1369,6 +1370,16 @@ std::shared_ptr<physics_material> load_physics_material(std::string_view path) {
 resources::registrar s_material_loader{[] {
     resources::register_file_loader<physics_material>(&load_physics_material);
 }};
+
+// The shell makes the world at start-up; tests that build a runtime by hand get it on first use.
+struct physics_factory_registrar {
+    physics_factory_registrar() {
+        register_system_factory("physics", 0, [](const app_options&, std::string&) -> std::unique_ptr<system> {
+            if (bullet_world::instance()) return nullptr;
+            return std::make_unique<bullet_world>();
+        });
+    }
+} s_physics_factory;
 
 component_registrar<rigidbody> s_rigidbody_reg{"rigidbody", 0, &rigidbody::describe};
 component_registrar<box_collider> s_box_reg{"box_collider", 0, &box_collider::describe};
