@@ -186,6 +186,9 @@ private:
     std::vector<std::unique_ptr<body_record>> m_bodies;
     std::vector<std::unique_ptr<collider_record>> m_colliders;
     std::unordered_map<uint64_t, collider_record*> m_collider_by_id;
+    // Who a Bullet object stands for: a body, or a static or trigger collider.
+    std::unordered_map<const btCollisionObject*, body_record*> m_body_of;
+    std::unordered_map<const btCollisionObject*, collider_record*> m_collider_of;
     // Current trigger overlaps: (trigger collider id, other collider id).
     std::set<std::pair<uint64_t, uint64_t>> m_overlaps;
     // Shapes replaced during a sync, freed once no compound refers to them.
@@ -285,6 +288,7 @@ void bullet_world::add_body(rigidbody& rb) {
     rec->m_seen_change = t.change_count();
     rec->m_kinematic = rb.m_is_kinematic;
     rb.m_record = rec.get();
+    m_body_of[rec->m_body.get()] = rec.get();
     body_record& b = *rec;
     m_bodies.push_back(std::move(rec));
     apply_body_settings(b);
@@ -308,6 +312,7 @@ void bullet_world::remove_body(rigidbody& rb) {
             c->m_owner = nullptr;
         }
     rb.m_record = nullptr;
+    m_body_of.erase(b->m_body.get());
     auto it = std::find_if(m_bodies.begin(), m_bodies.end(), [b](auto& p) { return p.get() == b; });
     if (it != m_bodies.end()) {
         // The compound may still list shapes of colliders that are going away: keep them until
@@ -421,12 +426,14 @@ void bullet_world::detach(collider_record& c) {
     if (!c.m_attached) return;
     c.m_attached = false;
     if (c.m_trigger) {
+        m_collider_of.erase(c.m_object.get());
         c.m_object.reset();
         drop_overlaps_of(c.m_id);
         return;
     }
     if (c.m_object) {
         m_world.removeCollisionObject(c.m_object.get());
+        m_collider_of.erase(c.m_object.get());
         c.m_object.reset();
     } else if (c.m_owner) {
         c.m_owner->m_compound_dirty = true;
@@ -445,6 +452,7 @@ void bullet_world::attach(collider_record& c) {
         c.m_object->setUserIndex(kind_trigger);
         c.m_object->setUserIndex2(int(c.m_id & 0x7fffffff));
         c.m_object->setWorldTransform(collider_world_pose(*c.m_comp));
+        m_collider_of[c.m_object.get()] = &c;
         return;
     }
     if (c.m_owner) {
@@ -461,6 +469,7 @@ void bullet_world::attach(collider_record& c) {
     const int group = int(layer_bit(c.m_layer));
     const int mask = int(valid_layer(c.m_layer) ? settings().m_matrix[c.m_layer] : 0u);
     m_world.addCollisionObject(c.m_object.get(), group, mask);
+    m_collider_of[c.m_object.get()] = &c;
 }
 
 // ---- bodies --------------------------------------------------------------------------------
@@ -705,17 +714,14 @@ void bullet_world::write_back() {
 collider_record* bullet_world::collider_of(const btCollisionObject* o, int child_index) const {
     if (!o) return nullptr;
     if (o->getUserIndex() == kind_body) {
-        for (const auto& b : m_bodies)
-            if (b->m_body.get() == o) {
-                if (b->m_children.empty()) return nullptr;
-                if (child_index >= 0 && size_t(child_index) < b->m_children.size()) return b->m_children[size_t(child_index)];
-                return b->m_children.front();
-            }
-        return nullptr;
+        auto it = m_body_of.find(o);
+        if (it == m_body_of.end() || it->second->m_children.empty()) return nullptr;
+        const auto& children = it->second->m_children;
+        if (child_index >= 0 && size_t(child_index) < children.size()) return children[size_t(child_index)];
+        return children.front();
     }
-    for (const auto& c : m_colliders)
-        if (c->m_object.get() == o) return c.get();
-    return nullptr;
+    auto it = m_collider_of.find(o);
+    return it == m_collider_of.end() ? nullptr : it->second;
 }
 
 namespace {
