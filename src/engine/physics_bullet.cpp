@@ -152,6 +152,15 @@ public:
 
     // Settings of one body changed: applied at once.
     void apply_body_settings(body_record& b);
+    // A transform moved by code since the last sync reaches this body now (before code sets
+    // the body's own pose, which then wins).
+    void bring_pose_up_to_date(body_record& b) {
+        const uint64_t change = b.m_comp->get_transform().change_count();
+        if (change != b.m_seen_change) {
+            b.m_seen_change = change;
+            push_transform(b);
+        }
+    }
     void sync();
 
     bool raycast(const ray& r, float max_distance, uint32_t mask, raycast_hit* closest,
@@ -625,7 +634,9 @@ void bullet_world::sync() {
     m_in_sync = true;
     if (m_settings_version != settings().m_version) refilter_all();
 
-    // Colliders: owner, trigger flag, layer, shape and pose.
+    // Colliders: owner, trigger flag, layer, shape and pose. The owner can only change when a
+    // body comes or goes, or when the collider's object moved (re-parenting counts as a move).
+    const bool structure = m_structure_dirty;
     for (auto& cp : m_colliders) {
         collider_record& c = *cp;
         collider& comp = *c.m_comp;
@@ -634,7 +645,7 @@ void bullet_world::sync() {
         const bool moved = change != c.m_seen_change;
         c.m_seen_change = change;
         if (moved && !c.m_shape_dirty && t.lossy_scale() != c.m_scale) c.m_shape_dirty = true;
-        body_record* owner = owner_of(comp);
+        body_record* owner = (structure || moved || !c.m_attached) ? owner_of(comp) : c.m_owner;
         const bool trigger = comp.is_trigger();
         const int layer = comp.object().layer();
         if (c.m_shape_dirty || owner != c.m_owner || trigger != c.m_trigger || layer != c.m_layer || !c.m_attached) {
@@ -973,7 +984,7 @@ void rigidbody::set_position(const vec3& _position) {
         return;
     }
     auto& w = bullet_world::get();
-    w.sync();
+    w.bring_pose_up_to_date(*m_record);
     btRigidBody& body = *m_record->m_body;
     btTransform t = body.getWorldTransform();
     t.setOrigin(to_bt(_position));
@@ -991,7 +1002,7 @@ void rigidbody::set_rotation(const quat& _rotation) {
         return;
     }
     auto& w = bullet_world::get();
-    w.sync();
+    w.bring_pose_up_to_date(*m_record);
     btRigidBody& body = *m_record->m_body;
     btTransform t = body.getWorldTransform();
     t.setRotation(to_bt(glm::normalize(_rotation)));

@@ -84,6 +84,8 @@ TEST_F(SandboxFlight, HoldingWForTenSecondsFliesDownTheTube) {
     EXPECT_NEAR(start, 1.5f, 0.1f);
     const float worst = fly("0 key w down\n10 key w up\n", 10.5f);
     const float travelled = along() - start;
+    RecordProperty("travelled_units", std::to_string(travelled));
+    RecordProperty("worst_wall_margin", std::to_string(worst));
     // 0.75 x 3 units per second after 1.5 s of acceleration: 20.8 units in open space; less
     // where the probe slides along the bends.
     EXPECT_GT(travelled, 10.0f);
