@@ -242,7 +242,52 @@ TEST_F(Physics, TriggerCallbackThatDeactivatesItsOwnObjectFiresOnce) {
     EXPECT_EQ(spy->m_events.size(), 1u);
 }
 
+TEST_F(Physics, KinematicTriggerBodyMadeATriggerAtRunTimeSeesTheProbe) {
+    // The tutorial triggers: a kinematic body whose only collider becomes a trigger on creation.
+    game_object* volume = box("tutorial_trigger_move", {0, 0, 4}, {3, 3, 1}, 10);
+    auto* rb = volume->add_component<rigidbody>();
+    rb->set_kinematic(true);
+    volume->get_component<box_collider>()->set_trigger(true);
+    auto* spy = volume->add_component<trigger_spy>();
+    game_object* probe = ball("3d_camera", {0, 0, 0}, 0.3f, false);
+    probe->set_layer(8);
+    probe->get_component<rigidbody>()->set_velocity({0, 0, 2.25f});
+    steps(150);
+    EXPECT_EQ(spy->m_events, (std::vector<std::string>{"enter:3d_camera", "exit:3d_camera"}));
+    // The probe flew straight through: a trigger does not push.
+    EXPECT_NEAR(probe->get_transform().position().z, 2.25f * 3.0f, 0.01f);
+    EXPECT_NEAR(probe->get_component<rigidbody>()->velocity().z, 2.25f, 1e-4f);
+    // And the kinematic trigger body stayed where it was.
+    EXPECT_EQ(volume->get_transform().position(), vec3(0, 0, 4));
+}
+
+TEST_F(Physics, TriggerOnAChildOfAMovingBodyTravelsWithIt) {
+    game_object* carrier = ball("carrier", {0, 0, 0}, 0.2f, false);
+    game_object* sensor = game_object::create_child("sensor", *carrier);
+    sensor->get_transform().set_local_position({0, 0, 1});
+    sensor->add_component<sphere_collider>()->set_radius(0.3f);
+    sensor->get_component<sphere_collider>()->set_trigger(true);
+    auto* sensor_spy = sensor->add_component<trigger_spy>();
+    auto* carrier_spy = carrier->add_component<trigger_spy>();
+    box("post", {3, 0, 1}, {0.2f, 2, 0.2f});
+    carrier->get_component<rigidbody>()->set_velocity({2, 0, 0});
+    steps(90);  // to x = 3.6: past the post at 3
+    // The sensor met the post; the body's own collider (at z = 0) never did. The body's object
+    // hears about its child trigger too.
+    EXPECT_EQ(sensor_spy->m_events, (std::vector<std::string>{"enter:post", "exit:post"}));
+    EXPECT_EQ(carrier_spy->m_events, (std::vector<std::string>{"enter:post", "exit:post"}));
+    EXPECT_NEAR(carrier->get_transform().position().x, 3.6f, 0.01f);
+}
+
 // ---- bodies -----------------------------------------------------------------------------------
+
+TEST_F(Physics, BodyWithoutCollidersStillFalls) {
+    game_object* o = make("shapeless");
+    auto* rb = o->add_component<rigidbody>();
+    steps(50);
+    EXPECT_NEAR(rb->velocity().y, -9.81f, 0.01f);
+    EXPECT_LT(o->get_transform().position().y, -4.5f);
+}
 
 TEST_F(Physics, VelocityChangeIsIndependentOfMassAndImpulseIsNot) {
     const float masses[] = {0.25f, 1.0f, 8.0f};
