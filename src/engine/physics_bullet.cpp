@@ -501,7 +501,7 @@ void bullet_world::add_to_world(body_record& b) {
 void bullet_world::apply_body_settings(body_record& b) {
     rigidbody& rb = *b.m_comp;
     btRigidBody& body = *b.m_body;
-    const bool was_in_world = b.m_in_world;
+    // Bullet wants a body out of the world while its kind, mass or filter changes.
     remove_from_world(b);
 
     const bool kinematic = rb.m_is_kinematic;
@@ -578,7 +578,6 @@ void bullet_world::apply_body_settings(body_record& b) {
     }
     b.m_group = int(group);
     b.m_mask = int(mask);
-    (void)was_in_world;
     add_to_world(b);
 }
 

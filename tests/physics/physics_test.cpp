@@ -88,6 +88,28 @@ TEST_F(Physics, RayFromInsideTheTubeHitsTheWallWithANormalPointingInwards) {
     }
 }
 
+TEST_F(Physics, TubeOnAKinematicBodyIsHitFromInsideAndHoldsTheProbe) {
+    // The colon is a thing: its mesh collider may sit under a kinematic body.
+    game_object* colon = tube();
+    colon->add_component<rigidbody>()->set_kinematic(true);
+    const auto at = content::colon_test_path(20.0f);
+    raycast_hit hit;
+    ASSERT_TRUE(physics::raycast(at.position, at.up, hit, 10.0f, 1u << 3));
+    EXPECT_EQ(hit.hit_collider->object().name(), "colon");
+    EXPECT_NE(hit.attached_rigidbody(), nullptr);
+    EXPECT_LT(glm::dot(hit.normal, at.up), -0.5f);
+    // A probe driven into the wall stops at it.
+    game_object* probe = ball("3d_camera", at.position, 0.3f, false);
+    auto* rb = probe->get_component<rigidbody>();
+    for (int i = 0; i < 150; ++i) {
+        rb->add_force(at.up * 2.25f - rb->velocity(), force_mode::velocity_change);
+        steps(1);
+    }
+    const float out = glm::dot(probe->get_transform().position() - at.position, at.up);
+    EXPECT_GT(out, 0.8f);
+    EXPECT_LT(out + 0.3f, hit.distance + 0.05f);
+}
+
 TEST_F(Physics, RayDownTheTubeStopsAtTheClosedEnd) {
     tube();
     const vec3 start = content::colon_test_path(46.0f).position;
