@@ -434,10 +434,11 @@ void bullet_world::build_shape(collider_record& c) {
 void bullet_world::detach(collider_record& c) {
     if (!c.m_attached) return;
     c.m_attached = false;
+    // Overlaps outlive a re-placement (a layer or shape change): the next step's test decides
+    // whether they go on.
     if (c.m_trigger) {
         m_collider_of.erase(c.m_object.get());
         c.m_object.reset();
-        drop_overlaps_of(c.m_id);
         return;
     }
     if (c.m_object) {
@@ -447,8 +448,6 @@ void bullet_world::detach(collider_record& c) {
     } else if (c.m_owner) {
         c.m_owner->m_compound_dirty = true;
     }
-    // A collider that stops being solid ends the overlaps it had with triggers.
-    drop_overlaps_of(c.m_id);
 }
 
 void bullet_world::attach(collider_record& c) {
@@ -649,6 +648,8 @@ void bullet_world::sync() {
         const int layer = comp.object().layer();
         if (c.m_shape_dirty || owner != c.m_owner || trigger != c.m_trigger || layer != c.m_layer || !c.m_attached) {
             detach(c);
+            // Turning a trigger into a solid collider or back ends its overlaps quietly.
+            if (trigger != c.m_trigger) drop_overlaps_of(c.m_id);
             if (c.m_shape_dirty) build_shape(c);
             if (c.m_owner && c.m_owner != owner) c.m_owner->m_compound_dirty = true;
             c.m_owner = owner;

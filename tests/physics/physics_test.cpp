@@ -246,6 +246,30 @@ TEST_F(Physics, StaticPairsAndIgnoredLayersNeverReport) {
     EXPECT_EQ(spy->m_events, (std::vector<std::string>{"enter:probe"}));
 }
 
+TEST_F(Physics, LayerChangesDoNotRestartAnOverlap) {
+    // The sound trigger: on entry it moves its own object to layer 2 and stays active.
+    struct relayering_trigger : trigger_spy {
+        void on_trigger_enter(collider& other) override {
+            trigger_spy::on_trigger_enter(other);
+            object().set_layer(2);
+        }
+    };
+    static component_registrar<relayering_trigger> reg{"test_relayering_trigger", 0};
+    game_object* volume = box("volume", {0, 0, 0}, {2, 2, 2}, 10);
+    volume->get_component<box_collider>()->set_trigger(true);
+    auto* spy = volume->add_component<relayering_trigger>();
+    game_object* b = ball("b", {0, 0, 0}, 0.25f, false);
+    steps(5);
+    // And the body inside changing layer too.
+    b->set_layer(8);
+    steps(5);
+    EXPECT_EQ(spy->m_events, (std::vector<std::string>{"enter:b"}));
+    EXPECT_EQ(volume->layer(), 2);
+    b->get_component<rigidbody>()->set_velocity({0, 5, 0});
+    steps(30);
+    EXPECT_EQ(spy->m_events, (std::vector<std::string>{"enter:b", "exit:b"}));
+}
+
 TEST_F(Physics, TriggerCallbackThatDeactivatesItsOwnObjectFiresOnce) {
     // The music and door triggers: they switch themselves off on entry.
     struct once_trigger : trigger_spy {
