@@ -887,7 +887,8 @@ bool bullet_world::raycast(const ray& r, float max_distance, uint32_t mask, rayc
                            std::vector<raycast_hit>* all) {
     sync();
     const float len2 = glm::dot(r.direction, r.direction);
-    if (!(len2 > 0.0f) || !(max_distance > 0.0f) || mask == 0) return false;
+    if (!(len2 > 0.0f) || !std::isfinite(len2) || !(max_distance > 0.0f) || mask == 0) return false;
+    if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || !std::isfinite(r.origin.z)) return false;
     // Bullet works in floats: an unbounded ray is cut at a distance far beyond any level.
     const float dist = std::min(max_distance, 1.0e5f);
     const vec3 dir = r.direction / std::sqrt(len2);

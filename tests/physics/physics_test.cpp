@@ -145,8 +145,10 @@ TEST_F(Physics, LayerMaskSkipsLayersAndTriggersAreNeverHit) {
     ASSERT_TRUE(physics::raycast(origin, fwd, hit, 50.0f, 1u << 3));
     EXPECT_EQ(hit.hit_collider->object().name(), "colon");
     EXPECT_GT(hit.distance, 1.0f);
-    // A mask of neither layer hits nothing at all.
+    // A mask of neither layer hits nothing at all; nor does a ray with no direction.
     EXPECT_FALSE(physics::raycast(origin, fwd, hit, 50.0f, 1u << 5));
+    EXPECT_FALSE(physics::raycast(origin, vec3(0), hit, 50.0f, 2057u));
+    EXPECT_FALSE(physics::raycast(origin, fwd, hit, 0.0f, 2057u));
     // A ray that starts inside a collider does not hit that collider.
     ASSERT_TRUE(physics::raycast(obstacle->get_transform().position(), fwd, hit, 50.0f, 2057u));
     EXPECT_EQ(hit.hit_collider->object().name(), "colon");
