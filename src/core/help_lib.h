@@ -53,6 +53,7 @@ class tutorial_ui_manager;
 class weapon_desc_ui;
 class weapon_text_ui;
 class colon;
+class string_table;
 
 // Which splat template list of the object-template table a kind scatters.
 enum class splat_type : int32_t { blood_splats = 0, cream_splats = 1 };
@@ -316,6 +317,14 @@ public:
     // ======== text
     // Byte-exact, case-sensitive comparison.
     static bool strings_are_equal(std::string_view _a, std::string_view _b);
+
+    // ======== language tables (src/persistence/help_lib_language.cpp)
+    // The JSON text of a language resource as a table whose every slot holds the file's
+    // "chinese_simplified" array (no slot has an array when the file has none). Bad JSON or a
+    // malformed array gives a table without arrays and the reason in `_error`.
+    static string_table language_json_to_arrays(std::string_view _json, std::string* _error = nullptr);
+    // "" when every slot of the table has an array, otherwise what is wrong.
+    static std::string check_language_arrays_for_errors(const string_table& _table);
 
     // ======== storefront placeholders: no effect on play in this build
     static void try_init_steam();

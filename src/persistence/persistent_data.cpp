@@ -11,8 +11,10 @@
 
 namespace game {
 
+// Created early (after the options loader) so that managers reading the progress or the level
+// sequence when they are created find the file already read.
 static engine::component_registrar<persistent_data> s_persistent_data_reg{
-    "persistent_data", 0, [](engine::fields<persistent_data>& f) {
+    "persistent_data", -800, [](engine::fields<persistent_data>& f) {
         f.field("m_seq", &persistent_data::m_seq);
         f.field("m_prog", &persistent_data::m_prog);
         f.field("m_wh", &persistent_data::m_wh);

@@ -43,6 +43,10 @@ contains bad_input_script "$tmp/err" "line 1"
 check dump_at 0 "$exe" --headless --frames 5 --scene engine_test_a --dump-at 2 "$tmp/at.json" --data-dir "$tmp/data"
 contains dump_at "$tmp/at.json" '"frame": 2'
 
+check print_language 0 "$exe" --print-language days_language_data english
+contains print_language "$tmp/out" "Monday"
+check print_language_missing 2 "$exe" --print-language no_such_table english
+
 # No display and no --headless: says so and stops (never hangs).
 check no_display 1 env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$exe" --scene engine_test_a --frames 3
 contains no_display "$tmp/err" "--headless"

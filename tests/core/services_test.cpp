@@ -491,3 +491,39 @@ TEST_F(services, ScreenshotPathIsInTheDataFolderAndNamesTheLanguage) {
                                  std::regex("screen_[0-9]+_chinese_simplifed\\.png")));
     game::game_options::s_language = 0;
 }
+
+// ---- accessors whose classes live in later subsystems (checked here with stand-ins)
+
+namespace {
+
+struct fake_object_table : game::generic_singleton<fake_object_table> {
+    std::vector<std::string> m_blood_splats{"blood_splat_0"};
+    std::vector<std::string> m_cream_splats{"cream_splat_0"};
+};
+struct fake_colon : engine::component {
+    inline static fake_colon* s_instance = nullptr;
+};
+struct fake_waypoints : game::generic_singleton<fake_waypoints> {
+    std::vector<engine::transform*> m_rotation_waypoints;
+};
+static engine::component_registrar<fake_object_table> s_fake_object_table_reg{"fake_object_table", 0};
+static engine::component_registrar<fake_waypoints> s_fake_waypoints_reg{"fake_waypoints", 0};
+
+}  // namespace
+
+TEST_F(services, SplatListAndOtherTemplateAccessorsReachTheLiveManagers) {
+    auto* table = make("tables")->add_component<fake_object_table>();
+    EXPECT_EQ(&help_lib::get_splat_type<fake_object_table>(game::thing_type::eye), &table->m_cream_splats);
+    EXPECT_EQ(&help_lib::get_splat_type<fake_object_table>(game::thing_type::polyp), &table->m_blood_splats);
+    EXPECT_EQ(&help_lib::get_splat_type<fake_object_table>(game::thing_type::none), &table->m_blood_splats);
+
+    fake_colon c;
+    EXPECT_EQ(help_lib::get_colon<fake_colon>(), nullptr);
+    fake_colon::s_instance = &c;
+    EXPECT_EQ(help_lib::get_colon<fake_colon>(), &c);
+    fake_colon::s_instance = nullptr;
+
+    auto* waypoints = make("waypoints")->add_component<fake_waypoints>();
+    waypoints->m_rotation_waypoints.push_back(&waypoints->get_transform());
+    EXPECT_EQ(help_lib::get_rotation_waypoints<fake_waypoints>().size(), 1u);
+}
