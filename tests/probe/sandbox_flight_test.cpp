@@ -2,12 +2,16 @@
 // as fast as its speed says, slides along the wall where the tube bends, and never leaves it.
 #include <cmath>
 
+#include <cstdio>
+
 #include "content/colon_test_props.h"
+#include "core/help_lib.h"
 #include "content/colon_test_tube.h"
 #include "engine/input_script.h"
 #include "engine/physics.h"
 #include "persistence/game_options.h"
 #include "probe/gameplay_camera.h"
+#include "probe/rotation_waypoint_manager.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -78,6 +82,30 @@ protected:
     float along() const { return line().locate(m_probe->get_transform().position()).first; }
     game_object* m_probe = nullptr;
 };
+
+TEST_F(SandboxFlight, WaypointsFollowTheTubesCentreLineDownTheRoute) {
+    // The scene's markers were written from content::colon_test_path: one every 2 units.
+    int count = 0;
+    for (int i = 0;; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "rotation_waypoint_%02d", i);
+        game_object* w = find_object(name);
+        if (!w) break;
+        const auto at = content::colon_test_path(2.0f * float(i));
+        EXPECT_LT(glm::distance(w->get_transform().position(), at.position), 2e-3f) << name;
+        EXPECT_GT(glm::dot(w->get_transform().forward(), at.forward), 0.9999f) << name;
+        ++count;
+    }
+    EXPECT_EQ(count, 25);
+    EXPECT_EQ(game::help_lib::get_rotation_waypoints().size(), 25u);
+    // The tube's start: the probe, at the root, with its children.
+    EXPECT_EQ(m_probe->parent(), nullptr);
+    EXPECT_NE(find_object("/3d_camera/hit_target"), nullptr);
+    EXPECT_NE(find_object("/3d_camera/spot_light"), nullptr);
+    EXPECT_EQ(find_object("colon")->layer(), 3);
+    EXPECT_EQ(find_object("obstacle_01")->layer(), 11);
+    EXPECT_TRUE(find_object("obstacle_01")->get_component<rigidbody>()->is_kinematic());
+}
 
 TEST_F(SandboxFlight, HoldingWForTenSecondsFliesDownTheTube) {
     const float start = along();
