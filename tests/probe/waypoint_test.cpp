@@ -24,8 +24,8 @@ protected:
                              "{ \"name\": \"manager\", \"components\": [ { \"type\": \"rotation_waypoint_manager\" } ] } ] }");
     }
     transform* wp(int i) { return &find_object("wp_" + std::to_string(i))->get_transform(); }
-    transform* nearest(vec3 p) { return rotation_waypoint_manager::find_nearest_waypoint(p); }
-    transform* second(vec3 p, transform* skip) { return rotation_waypoint_manager::find_second_nearest_waypoint(p, skip); }
+    transform* nearest(vec3 p) { return game::help_lib::find_nearest_waypoint(p); }
+    transform* second(vec3 p, transform* skip) { return game::help_lib::find_second_nearest_waypoint(p, skip); }
 };
 
 TEST_F(Waypoints, ManagerCollectsEveryWaypointInOrder) {
