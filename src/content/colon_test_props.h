@@ -7,6 +7,9 @@
 //
 // colon_test_trigger: a trigger volume that logs who enters and leaves it, so that a headless
 // run shows the probe passing ("sandbox trigger entered by 3d_camera").
+//
+// Meshes for them: "models/colon_test_box" (a unit cube) and "models/colon_test_ball" (a
+// sphere of radius 0.5), scaled by their objects.
 #include "engine/component.h"
 #include "engine/math.h"
 
