@@ -1,0 +1,29 @@
+#pragma once
+// What render.cpp (the data side) and a drawing backend share: hooks the backend installs to
+// free GPU objects when their owners go away, and the screenshot queue.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class render_texture;
+class mesh_renderer;
+class texture;
+}  // namespace engine
+
+namespace engine::render_backend {
+
+struct hooks {
+    std::function<void(render_texture&)> release_render_texture;
+    std::function<void(texture&)> release_texture;
+    std::function<void(mesh_renderer&)> release_mesh;
+};
+// Installed by the backend while it lives; empty functions otherwise.
+hooks& current_hooks();
+void set_available(bool _available);
+
+// Screenshots asked for and not yet written; the backend takes them after drawing a frame.
+std::vector<std::string> take_screenshot_requests();
+void screenshot_written();
+
+}  // namespace engine::render_backend

@@ -1,0 +1,842 @@
+// The OpenGL 3.3 core renderer (through libepoxy). Draws every camera into its target, the
+// canvases, the post passes, and the window's picture; writes screenshots.
+#include <epoxy/gl.h>
+
+// Private to this file, so that no other user of stb can clash with it.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/clock.h"
+#include "engine/font.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/render_backend.h"
+#include "engine/render_gl_shaders.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "engine/system.h"
+#include "engine/ui.h"
+#include "engine/window.h"
+
+namespace engine {
+
+namespace {
+
+// One interleaved vertex: position, normal, colour, uv.
+struct vertex {
+    vec3 pos;
+    vec3 normal;
+    vec4 col;
+    vec2 uv;
+};
+
+GLuint compile(GLenum _type, const char* _src, const char* _label) {
+    GLuint s = glCreateShader(_type);
+    glShaderSource(s, 1, &_src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048] = {};
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        log_error(std::string("render: shader ") + _label + " failed: " + buf);
+    }
+    return s;
+}
+
+GLuint link(const char* _vs, const char* _fs, const char* _label) {
+    GLuint p = glCreateProgram();
+    GLuint v = compile(GL_VERTEX_SHADER, _vs, _label);
+    GLuint f = compile(GL_FRAGMENT_SHADER, _fs, _label);
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[2048] = {};
+        glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+        log_error(std::string("render: program ") + _label + " failed: " + buf);
+    }
+    return p;
+}
+
+// Uniform locations looked up once per program.
+struct program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locs;
+    GLint loc(const char* _name) {
+        auto it = locs.find(_name);
+        if (it != locs.end()) return it->second;
+        GLint l = glGetUniformLocation(id, _name);
+        locs.emplace(_name, l);
+        return l;
+    }
+};
+
+enum class blend { opaque, alpha, additive };
+
+struct shader_traits {
+    int mode = 0;      // fragment mode of the world shader
+    bool lit = true;
+    bool snap = true;
+    blend blending = blend::opaque;
+};
+
+shader_traits traits_of(const std::string& _shader) {
+    if (_shader == "psx_colon") return {1, true, true, blend::opaque};
+    if (_shader == "unlit") return {0, false, true, blend::opaque};
+    if (_shader == "unlit_transparent") return {0, false, true, blend::alpha};
+    if (_shader == "particles_additive") return {3, false, false, blend::additive};
+    if (_shader == "particles_alpha") return {3, false, false, blend::alpha};
+    if (_shader == "splat") return {2, true, true, blend::alpha};
+    if (_shader != "psx_lit") log_once("render: unknown shader \"" + _shader + "\", drawn as psx_lit");
+    return {0, true, true, blend::opaque};
+}
+
+// A framebuffer with a colour texture and a depth buffer, made by the renderer (the window's
+// picture, post-pass scratch targets).
+struct fbo {
+    GLuint fb = 0, color = 0, depth = 0;
+    int w = 0, h = 0;
+    void ensure(int _w, int _h) {
+        if (fb && w == _w && h == _h) return;
+        release();
+        w = _w;
+        h = _h;
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glGenFramebuffers(1, &fb);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    void release() {
+        if (fb) glDeleteFramebuffers(1, &fb);
+        if (color) glDeleteTextures(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        fb = color = depth = 0;
+        w = h = 0;
+    }
+};
+
+struct light_data {
+    vec4 pos, dir, col;
+    float dist2 = 0.0f;
+};
+
+// A blended item waiting for the back-to-front pass.
+struct blended_item {
+    float depth = 0.0f;
+    std::function<void()> draw;
+};
+
+class gl_renderer final : public system {
+public:
+    gl_renderer() {
+        m_world.id = link(gl_shaders::c_world_vs, gl_shaders::c_world_fs, "world");
+        m_ui.id = link(gl_shaders::c_ui_vs, gl_shaders::c_ui_fs, "ui");
+        m_blit.id = link(gl_shaders::c_fullscreen_vs, gl_shaders::c_blit_fs, "blit");
+        m_dither.id = link(gl_shaders::c_fullscreen_vs, gl_shaders::c_dither_fs, "dither");
+        glGenVertexArrays(1, &m_empty_vao);
+        glGenVertexArrays(1, &m_stream_vao);
+        glGenBuffers(1, &m_stream_vbo);
+        glBindVertexArray(m_stream_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_stream_vbo);
+        set_vertex_layout();
+        glBindVertexArray(0);
+        make_default_textures();
+        auto& hooks = render_backend::current_hooks();
+        hooks.release_render_texture = [](render_texture& t) {
+            if (t.m_gpu_framebuffer) glDeleteFramebuffers(1, &t.m_gpu_framebuffer);
+            if (t.m_gpu_depth) glDeleteRenderbuffers(1, &t.m_gpu_depth);
+            if (t.m_gpu_handle) glDeleteTextures(1, &t.m_gpu_handle);
+            t.m_gpu_framebuffer = t.m_gpu_depth = t.m_gpu_handle = 0;
+        };
+        hooks.release_texture = [](texture& t) {
+            if (t.m_gpu_handle) glDeleteTextures(1, &t.m_gpu_handle);
+            t.m_gpu_handle = 0;
+        };
+        hooks.release_mesh = [](mesh_renderer& r) {
+            if (r.m_gpu_vao) glDeleteVertexArrays(1, &r.m_gpu_vao);
+            if (r.m_gpu_vbo) glDeleteBuffers(1, &r.m_gpu_vbo);
+            if (r.m_gpu_ibo) glDeleteBuffers(1, &r.m_gpu_ibo);
+            r.m_gpu_vao = r.m_gpu_vbo = r.m_gpu_ibo = 0;
+        };
+        render_backend::set_available(true);
+    }
+
+    ~gl_renderer() override {
+        render_backend::set_available(false);
+        render_backend::current_hooks() = {};
+        m_screen.release();
+        for (auto& [k, f] : m_scratch) f.release();
+    }
+
+    const char* name() const override { return "render_gl"; }
+    int order() const override { return 1000; }
+
+    void render(runtime& _rt) override {
+        int ww = std::max(1, window::width()), wh = std::max(1, window::height());
+        m_screen.ensure(ww, wh);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_screen.fb);
+        glViewport(0, 0, ww, wh);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gather(_rt);
+        for (camera* c : m_cameras) draw_camera(*c);
+        // Overlay canvases: onto the window's picture, last.
+        for (canvas* cv : m_canvases)
+            if (!cv->m_world_camera) draw_canvas(*cv, m_screen.fb, ww, wh);
+        auto requests = render_backend::take_screenshot_requests();
+        for (const auto& path : requests) write_screenshot(path, ww, wh);
+        if (window::current_mode() == window::mode::windowed) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screen.fb);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, ww, wh, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            window::swap_buffers();
+        }
+    }
+
+private:
+    // ---- set-up ---------------------------------------------------------------------------
+    static void set_vertex_layout() {
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, pos)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, col)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, uv)));
+    }
+
+    void make_default_textures() {
+        m_white = std::make_shared<texture2d>(1, 1, color::white());
+        // The default water on wet walls: soft bright ripples on grey, tiling.
+        const int n = 64;
+        m_water = std::make_shared<texture2d>(n, n);
+        m_water->m_repeat = true;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float u = float(x) / n * 2.0f * math::pi, v = float(y) / n * 2.0f * math::pi;
+                float w = 0.5f + 0.25f * std::sin(u * 3.0f + std::sin(v * 2.0f) * 1.5f) +
+                          0.25f * std::sin(v * 5.0f + std::cos(u * 2.0f) * 2.0f);
+                w = std::pow(std::clamp(w, 0.0f, 1.0f), 3.0f);
+                m_water->set_pixel(x, y, color(w, w, w * 0.95f, 1.0f));
+            }
+    }
+
+    // ---- per frame ------------------------------------------------------------------------
+    void gather(runtime& _rt) {
+        m_cameras = camera::all_sorted();
+        m_canvases = ui::all_canvases();
+        m_meshes.clear();
+        m_lines.clear();
+        m_particles.clear();
+        m_lights.clear();
+        _rt.for_each_active_object([&](game_object& o) {
+            for (const auto& c : o.components()) {
+                if (!c->enabled() || c->destroy_pending()) continue;
+                component* p = c.get();
+                if (auto* m = dynamic_cast<mesh_renderer*>(p)) m_meshes.push_back(m);
+                else if (auto* l = dynamic_cast<line_renderer*>(p)) m_lines.push_back(l);
+                else if (auto* ps = dynamic_cast<particle_system*>(p)) m_particles.push_back(ps);
+                else if (auto* li = dynamic_cast<light*>(p)) m_lights.push_back(li);
+            }
+            return true;
+        });
+    }
+
+    GLuint texture_id(const std::shared_ptr<texture>& _t) {
+        texture* t = _t.get();
+        if (!t) return texture_id(m_white);
+        if (auto* rt = dynamic_cast<render_texture*>(t)) {
+            if (rt->destroyed()) return texture_id(m_white);
+            ensure_target(*rt);
+            return rt->m_gpu_handle;
+        }
+        auto* t2 = static_cast<texture2d*>(t);
+        if (!t2->m_gpu_handle) glGenTextures(1, &t2->m_gpu_handle);
+        glBindTexture(GL_TEXTURE_2D, t2->m_gpu_handle);
+        if (t2->m_gpu_version != t2->m_version) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            if (t2->width() > 0 && t2->height() > 0)
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             t2->m_pixels.data());
+            GLint filter = t2->m_nearest ? GL_NEAREST : GL_LINEAR;
+            GLint wrap = t2->m_repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            t2->m_gpu_version = t2->m_version;
+        }
+        return t2->m_gpu_handle;
+    }
+
+    void ensure_target(render_texture& _rt) {
+        if (_rt.m_gpu_framebuffer && _rt.m_gpu_width == _rt.width() && _rt.m_gpu_height == _rt.height()) return;
+        if (auto& release = render_backend::current_hooks().release_render_texture) release(_rt);
+        glGenTextures(1, &_rt.m_gpu_handle);
+        glBindTexture(GL_TEXTURE_2D, _rt.m_gpu_handle);
+        bool hdr = _rt.color_format() == render_texture::format::rgba16f;
+        glTexImage2D(GL_TEXTURE_2D, 0, hdr ? GL_RGBA16F : GL_RGBA8, _rt.width(), _rt.height(), 0, GL_RGBA,
+                     hdr ? GL_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &_rt.m_gpu_framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _rt.m_gpu_framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _rt.m_gpu_handle, 0);
+        if (_rt.depth_bits() > 0) {
+            glGenRenderbuffers(1, &_rt.m_gpu_depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, _rt.m_gpu_depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, _rt.width(), _rt.height());
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _rt.m_gpu_depth);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            log_once("render: a render texture's framebuffer is incomplete");
+        _rt.m_gpu_width = _rt.width();
+        _rt.m_gpu_height = _rt.height();
+        // Start black rather than with whatever the driver left there.
+        glViewport(0, 0, _rt.width(), _rt.height());
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    void upload_mesh(mesh_renderer& _r) {
+        const mesh& m = *_r.m_mesh;
+        if (_r.m_gpu_vao && _r.m_gpu_mesh == &m && _r.m_gpu_version == m.version) return;
+        if (!_r.m_gpu_vao) {
+            glGenVertexArrays(1, &_r.m_gpu_vao);
+            glGenBuffers(1, &_r.m_gpu_vbo);
+            glGenBuffers(1, &_r.m_gpu_ibo);
+            glBindVertexArray(_r.m_gpu_vao);
+            glBindBuffer(GL_ARRAY_BUFFER, _r.m_gpu_vbo);
+            set_vertex_layout();
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _r.m_gpu_ibo);
+        }
+        size_t n = m.positions.size();
+        std::vector<vec3> normals;
+        const std::vector<vec3>* nrm = &m.normals;
+        if (m.normals.size() != n) {
+            // No normals given: smooth ones from the triangles.
+            normals.assign(n, vec3(0.0f));
+            for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+                uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+                if (a >= n || b >= n || c >= n) continue;
+                vec3 fn = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+                normals[a] += fn;
+                normals[b] += fn;
+                normals[c] += fn;
+            }
+            for (auto& v : normals) v = glm::length(v) > 1e-12f ? glm::normalize(v) : vec3(0, 1, 0);
+            nrm = &normals;
+        }
+        m_vertices.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            vertex& v = m_vertices[i];
+            v.pos = m.positions[i];
+            v.normal = (*nrm)[i];
+            v.col = m.colors.size() == n ? vec4(m.colors[i].r, m.colors[i].g, m.colors[i].b, m.colors[i].a) : vec4(1.0f);
+            v.uv = m.uvs.size() == n ? m.uvs[i] : vec2(0.0f);
+        }
+        // Indices past the vertices would read out of bounds on the GPU: drop those triangles.
+        std::vector<uint32_t> idx;
+        idx.reserve(m.indices.size());
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+            if (m.indices[i] < n && m.indices[i + 1] < n && m.indices[i + 2] < n)
+                idx.insert(idx.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+        glBindVertexArray(_r.m_gpu_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _r.m_gpu_vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(vertex)), m_vertices.data(), GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _r.m_gpu_ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_DYNAMIC_DRAW);
+        _r.m_gpu_index_count = idx.size();
+        _r.m_gpu_mesh = &m;
+        _r.m_gpu_version = m.version;
+    }
+
+    // ---- drawing a camera -----------------------------------------------------------------
+    void draw_camera(camera& _cam) {
+        GLuint target_fb = m_screen.fb;
+        int tw = m_screen.w, th = m_screen.h;
+        if (_cam.m_target) {
+            if (_cam.m_target->destroyed()) return;
+            ensure_target(*_cam.m_target);
+            target_fb = _cam.m_target->m_gpu_framebuffer;
+            tw = _cam.m_target->width();
+            th = _cam.m_target->height();
+        }
+        const material* post = _cam.post_pass().get();
+        GLuint draw_fb = target_fb;
+        fbo* scratch = nullptr;
+        if (post) {
+            scratch = &m_scratch[&_cam];
+            scratch->ensure(tw, th);
+            draw_fb = scratch->fb;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, draw_fb);
+        glViewport(0, 0, tw, th);
+        if (post) {
+            // The scratch target starts from what the target holds, as drawing into it would.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target_fb);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw_fb);
+            glBlitFramebuffer(0, 0, tw, th, 0, 0, tw, th, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, draw_fb);
+        }
+        glDepthMask(GL_TRUE);
+        if (_cam.m_clear_mode == camera::clear_mode::solid_color) {
+            glClearColor(_cam.m_background.r, _cam.m_background.g, _cam.m_background.b, _cam.m_background.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (_cam.m_clear_mode == camera::clear_mode::depth_only) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        draw_world(_cam, tw, th);
+        for (canvas* cv : m_canvases)
+            if (cv->m_world_camera == &_cam) draw_canvas(*cv, draw_fb, tw, th);
+        if (post) run_post_pass(*post, scratch->color, target_fb, tw, th);
+    }
+
+    void run_post_pass(const material& _m, GLuint _src, GLuint _dst_fb, int _w, int _h) {
+        static const int c_levels = material::property_to_id("_Levels");
+        static const int c_strength = material::property_to_id("_DitherStrength");
+        static const int c_color = material::property_to_id("_Color");
+        glBindFramebuffer(GL_FRAMEBUFFER, _dst_fb);
+        glViewport(0, 0, _w, _h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        program& p = _m.shader() == "psx_dither" ? m_dither : m_blit;
+        glUseProgram(p.id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _src);
+        glUniform1i(p.loc("u_tex"), 0);
+        if (&p == &m_dither) {
+            glUniform1f(p.loc("u_levels"), _m.get_float(c_levels, 24.0f));
+            glUniform1f(p.loc("u_strength"), _m.get_float(c_strength, 1.0f));
+            color tint = _m.get_color(c_color);
+            glUniform4f(p.loc("u_tint"), tint.r, tint.g, tint.b, tint.a);
+        }
+        glBindVertexArray(m_empty_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+
+    void set_lights(program& _p, const camera& _cam) {
+        vec3 cam_pos = _cam.get_transform().position();
+        vec3 ambient{0.0f};
+        std::vector<light_data> list;
+        for (light* l : m_lights) {
+            vec3 col = vec3(l->m_color.r, l->m_color.g, l->m_color.b) * l->m_intensity;
+            if (l->m_kind == light::kind::ambient) {
+                ambient += col;
+                continue;
+            }
+            const transform& t = l->get_transform();
+            light_data d;
+            float kind = l->m_kind == light::kind::spot ? 0.0f : l->m_kind == light::kind::point ? 1.0f : 2.0f;
+            d.pos = vec4(t.position(), kind);
+            d.dir = vec4(glm::normalize(t.forward()), std::cos(glm::radians(std::clamp(l->m_spot_angle, 1.0f, 179.0f) * 0.5f)));
+            d.col = vec4(col, l->m_range);
+            d.dist2 = kind == 2.0f ? -1.0f : glm::dot(t.position() - cam_pos, t.position() - cam_pos);
+            list.push_back(d);
+        }
+        // The nearest eight (directional lights first).
+        std::sort(list.begin(), list.end(), [](const light_data& a, const light_data& b) { return a.dist2 < b.dist2; });
+        if (list.size() > 8) list.resize(8);
+        vec4 pos[8], dir[8], col[8];
+        for (size_t i = 0; i < list.size(); ++i) {
+            pos[i] = list[i].pos;
+            dir[i] = list[i].dir;
+            col[i] = list[i].col;
+        }
+        glUniform1i(_p.loc("u_light_count"), GLint(list.size()));
+        glUniform4fv(_p.loc("u_light_pos"), 8, glm::value_ptr(pos[0]));
+        glUniform4fv(_p.loc("u_light_dir"), 8, glm::value_ptr(dir[0]));
+        glUniform4fv(_p.loc("u_light_col"), 8, glm::value_ptr(col[0]));
+        glUniform3f(_p.loc("u_ambient"), ambient.x, ambient.y, ambient.z);
+    }
+
+    void set_blend(blend _b) {
+        if (_b == blend::opaque) {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            return;
+        }
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        if (_b == blend::additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    // Material uniforms and textures for one draw.
+    shader_traits bind_material(const material* _m, int _tw, int _th) {
+        static const int c_color = material::property_to_id("_Color");
+        static const int c_main = material::property_to_id("_MainTex");
+        static const int c_water = material::property_to_id("_WaterTex");
+        static const material s_default;
+        const material& m = _m ? *_m : s_default;
+        shader_traits tr = traits_of(m.shader());
+        program& p = m_world;
+        color c = m.get_color(c_color);
+        glUniform4f(p.loc("u_color"), c.r, c.g, c.b, c.a);
+        vec2 s = m.get_texture_scale(c_main), o = m.get_texture_offset(c_main);
+        glUniform4f(p.loc("u_main_st"), s.x, s.y, o.x, o.y);
+        vec2 ws = m.get_texture_scale(c_water), wo = m.get_texture_offset(c_water);
+        glUniform4f(p.loc("u_water_st"), ws.x, ws.y, wo.x, wo.y);
+        glUniform1i(p.loc("u_mode"), tr.mode);
+        glUniform1i(p.loc("u_lit"), tr.lit ? 1 : 0);
+        glUniform2f(p.loc("u_snap_res"), tr.snap ? float(_tw) : 0.0f, tr.snap ? float(_th) : 0.0f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture_id(m.get_texture(c_main)));
+        glUniform1i(p.loc("u_main_tex"), 0);
+        glActiveTexture(GL_TEXTURE1);
+        auto water = m.get_texture(c_water);
+        glBindTexture(GL_TEXTURE_2D, texture_id(water ? water : std::shared_ptr<texture>(m_water)));
+        glUniform1i(p.loc("u_water_tex"), 1);
+        glActiveTexture(GL_TEXTURE0);
+        set_blend(tr.blending);
+        return tr;
+    }
+
+    void set_model(const mat4& _model) {
+        glUniformMatrix4fv(m_world.loc("u_model"), 1, GL_FALSE, glm::value_ptr(_model));
+        glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(_model)));
+        glUniformMatrix3fv(m_world.loc("u_normal_mat"), 1, GL_FALSE, glm::value_ptr(nm));
+    }
+
+    void stream_draw(const std::vector<vertex>& _v, GLenum _prim) {
+        if (_v.empty()) return;
+        glBindVertexArray(m_stream_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_stream_vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_v.size() * sizeof(vertex)), _v.data(), GL_STREAM_DRAW);
+        glDrawArrays(_prim, 0, GLsizei(_v.size()));
+    }
+
+    void draw_world(camera& _cam, int _tw, int _th) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+        program& p = m_world;
+        glUseProgram(p.id);
+        mat4 view = _cam.view_matrix();
+        mat4 proj = _cam.projection_matrix();
+        vec3 cam_pos = _cam.get_transform().position();
+        vec3 cam_fwd = _cam.get_transform().forward();
+        glUniformMatrix4fv(p.loc("u_view"), 1, GL_FALSE, glm::value_ptr(view));
+        glUniformMatrix4fv(p.loc("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
+        glUniform3f(p.loc("u_cam_pos"), cam_pos.x, cam_pos.y, cam_pos.z);
+        glUniform1f(p.loc("u_time"), clock::time());
+        // Darkness beyond the light: everything fades to black towards the far reach.
+        float fog_end = std::min(_cam.m_far_clip, 28.0f);
+        glUniform2f(p.loc("u_fog"), fog_end * 0.45f, fog_end);
+        set_lights(p, _cam);
+        auto visible = [&](const renderer& r) {
+            return r.m_visible && (_cam.m_culling_mask & (1 << (r.object().layer() & 31)));
+        };
+        std::vector<blended_item> blended;
+        for (mesh_renderer* r : m_meshes) {
+            if (!visible(*r) || !r->m_mesh || r->m_mesh->positions.empty()) continue;
+            const material* m = r->m_material.get();
+            shader_traits tr = traits_of(m ? m->shader() : "psx_lit");
+            auto draw = [this, r, _tw, _th, tr] {
+                bind_material(r->m_material.get(), _tw, _th);
+                upload_mesh(*r);
+                set_model(r->get_transform().local_to_world());
+                if (tr.mode == 2) {
+                    glEnable(GL_POLYGON_OFFSET_FILL);
+                    glPolygonOffset(-1.0f, -4.0f);
+                }
+                glBindVertexArray(r->m_gpu_vao);
+                glDrawElements(GL_TRIANGLES, GLsizei(r->m_gpu_index_count), GL_UNSIGNED_INT, nullptr);
+                glDisable(GL_POLYGON_OFFSET_FILL);
+            };
+            if (tr.blending == blend::opaque) draw();
+            else blended.push_back({glm::dot(r->get_transform().position() - cam_pos, cam_fwd), draw});
+        }
+        for (line_renderer* l : m_lines) {
+            if (!visible(*l)) continue;
+            float w0 = l->m_start_width * l->m_width_multiplier, w1 = l->m_end_width * l->m_width_multiplier;
+            if (w0 <= 0.0f && w1 <= 0.0f) continue;
+            vec3 a = l->world_position(0), b = l->world_position(1);
+            auto draw = [this, l, a, b, w0, w1, cam_pos, _tw, _th] {
+                bind_material(l->m_material.get(), _tw, _th);
+                set_model(mat4(1.0f));
+                vec3 d = b - a;
+                vec3 mid = (a + b) * 0.5f;
+                vec3 side = glm::cross(d, cam_pos - mid);
+                side = glm::length(side) > 1e-8f ? glm::normalize(side) : vec3(1, 0, 0);
+                vec3 n = glm::normalize(cam_pos - mid);
+                auto c0 = l->m_start_color, c1 = l->m_end_color;
+                vec4 k0(c0.r, c0.g, c0.b, c0.a), k1(c1.r, c1.g, c1.b, c1.a);
+                std::vector<vertex> v = {
+                    {a - side * w0 * 0.5f, n, k0, {0, 0}}, {a + side * w0 * 0.5f, n, k0, {0, 1}},
+                    {b - side * w1 * 0.5f, n, k1, {1, 0}}, {b + side * w1 * 0.5f, n, k1, {1, 1}}};
+                stream_draw(v, GL_TRIANGLE_STRIP);
+            };
+            const material* m = l->m_material.get();
+            if (traits_of(m ? m->shader() : "psx_lit").blending == blend::opaque) draw();
+            else blended.push_back({glm::dot(mid_point(a, b) - cam_pos, cam_fwd), draw});
+        }
+        // Camera-facing quads: the camera's right and up in world space.
+        vec3 right = _cam.get_transform().right(), up = _cam.get_transform().up();
+        for (particle_system* ps : m_particles) {
+            if (!visible(*ps) || ps->particles().empty()) continue;
+            auto draw = [this, ps, right, up, _tw, _th] {
+                bind_material(ps->m_material.get(), _tw, _th);
+                mat4 model = ps->m_world_space ? mat4(1.0f) : ps->get_transform().local_to_world();
+                set_model(mat4(1.0f));
+                std::vector<vertex> v;
+                v.reserve(ps->particles().size() * 6);
+                const color e = ps->m_end_color;
+                for (const auto& pt : ps->particles()) {
+                    float t = std::clamp(pt.age / pt.lifetime, 0.0f, 1.0f);
+                    color c = pt.start_color;
+                    vec4 k(c.r * math::lerp(1.0f, e.r, t), c.g * math::lerp(1.0f, e.g, t),
+                           c.b * math::lerp(1.0f, e.b, t), c.a * math::lerp(1.0f, e.a, t));
+                    vec3 pos = vec3(model * vec4(pt.position, 1.0f));
+                    float h = pt.size * 0.5f;
+                    vec3 r = right * h, u = up * h;
+                    vec3 n = glm::cross(right, up);
+                    vertex q[4] = {{pos - r - u, n, k, {0, 0}}, {pos + r - u, n, k, {1, 0}},
+                                   {pos + r + u, n, k, {1, 1}}, {pos - r + u, n, k, {0, 1}}};
+                    v.insert(v.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+                }
+                stream_draw(v, GL_TRIANGLES);
+            };
+            const material* m = ps->m_material.get();
+            if (traits_of(m ? m->shader() : "particles_alpha").blending == blend::opaque) draw();
+            else blended.push_back({glm::dot(ps->get_transform().position() - cam_pos, cam_fwd), draw});
+        }
+        std::stable_sort(blended.begin(), blended.end(), [](const blended_item& a, const blended_item& b) { return a.depth > b.depth; });
+        for (auto& b : blended) b.draw();
+        set_blend(blend::opaque);
+    }
+
+    static vec3 mid_point(vec3 a, vec3 b) { return (a + b) * 0.5f; }
+
+    // ---- canvases -------------------------------------------------------------------------
+    struct ui_batch {
+        GLuint tex = 0;
+        std::vector<vertex> verts;
+    };
+
+    void ui_quad(GLuint _tex, vec2 _p0, vec2 _p1, vec4 _uv, const color& _c) {
+        if (m_batch.tex != _tex) flush_ui();
+        m_batch.tex = _tex;
+        vec4 k(_c.r, _c.g, _c.b, _c.a);
+        vec3 n(0, 0, 1);
+        vertex a{{_p0.x, _p0.y, 0}, n, k, {_uv.x, _uv.y}}, b{{_p1.x, _p0.y, 0}, n, k, {_uv.z, _uv.y}};
+        vertex c{{_p1.x, _p1.y, 0}, n, k, {_uv.z, _uv.w}}, d{{_p0.x, _p1.y, 0}, n, k, {_uv.x, _uv.w}};
+        m_batch.verts.insert(m_batch.verts.end(), {a, b, c, a, c, d});
+    }
+
+    void ui_triangle(GLuint _tex, vec2 _a, vec2 _b, vec2 _c, vec2 _ua, vec2 _ub, vec2 _uc, const color& _k) {
+        if (m_batch.tex != _tex) flush_ui();
+        m_batch.tex = _tex;
+        vec4 k(_k.r, _k.g, _k.b, _k.a);
+        vec3 n(0, 0, 1);
+        m_batch.verts.insert(m_batch.verts.end(), {vertex{{_a, 0}, n, k, _ua}, vertex{{_b, 0}, n, k, _ub}, vertex{{_c, 0}, n, k, _uc}});
+    }
+
+    void flush_ui() {
+        if (m_batch.verts.empty()) return;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_batch.tex);
+        stream_draw(m_batch.verts, GL_TRIANGLES);
+        m_batch.verts.clear();
+    }
+
+    void draw_image(const image& _img, const ui_rect& _r, const color& _c) {
+        vec4 uv{0, 0, 1, 1};
+        GLuint tex = texture_id(m_white);
+        if (_img.m_sprite && _img.m_sprite->tex) {
+            tex = texture_id(_img.m_sprite->tex);
+            vec4 s = _img.m_sprite->uv_rect;
+            uv = {s.x, s.y, s.x + s.z, s.y + s.w};
+        }
+        vec2 p0{_r.x, _r.y}, p1{_r.x + _r.width, _r.y + _r.height};
+        if (_img.m_type == image::image_type::simple || _img.m_fill_amount >= 1.0f) {
+            ui_quad(tex, p0, p1, uv, _c);
+            return;
+        }
+        float f = std::clamp(_img.m_fill_amount, 0.0f, 1.0f);
+        if (f <= 0.0f) return;
+        if (_img.m_fill_method == image::fill_method::horizontal || _img.m_fill_method == image::fill_method::vertical) {
+            int axis = _img.m_fill_method == image::fill_method::horizontal ? 0 : 1;
+            vec2 q0 = p0, q1 = p1;
+            vec4 u = uv;
+            float uv0 = axis == 0 ? uv.x : uv.y, uv1 = axis == 0 ? uv.z : uv.w;
+            if (_img.m_fill_origin == 0) {
+                q1[axis] = p0[axis] + (p1[axis] - p0[axis]) * f;
+                (axis == 0 ? u.z : u.w) = uv0 + (uv1 - uv0) * f;
+            } else {
+                q0[axis] = p1[axis] - (p1[axis] - p0[axis]) * f;
+                (axis == 0 ? u.x : u.y) = uv1 - (uv1 - uv0) * f;
+            }
+            ui_quad(tex, q0, q1, u, _c);
+            return;
+        }
+        // Radial: a fan from the centre, swept from the origin side, each point pushed out to the
+        // rectangle's edge.
+        float start = std::array<float, 4>{-90.0f, 0.0f, 90.0f, 180.0f}[size_t(std::clamp(_img.m_fill_origin, 0, 3))];
+        float sweep = 360.0f * f * (_img.m_fill_clockwise ? -1.0f : 1.0f);
+        const int segments = std::max(1, int(std::ceil(64.0f * f)));
+        vec2 centre = (p0 + p1) * 0.5f;
+        vec2 half = (p1 - p0) * 0.5f;
+        auto edge = [&](float deg) {
+            vec2 d{std::cos(glm::radians(deg)), std::sin(glm::radians(deg))};
+            float k = 1.0f / std::max(std::abs(d.x), std::abs(d.y));
+            return d * k;  // on the unit square
+        };
+        auto to_uv = [&](vec2 unit) {
+            vec2 t = unit * 0.5f + 0.5f;
+            return vec2(uv.x + (uv.z - uv.x) * t.x, uv.y + (uv.w - uv.y) * t.y);
+        };
+        for (int i = 0; i < segments; ++i) {
+            vec2 a = edge(start + sweep * float(i) / float(segments));
+            vec2 b = edge(start + sweep * float(i + 1) / float(segments));
+            ui_triangle(tex, centre, centre + a * half, centre + b * half, to_uv(vec2(0.0f)), to_uv(a), to_uv(b), _c);
+        }
+    }
+
+    void draw_text(const text_label& _t, const ui_rect& _r, const color& _c, float _pixels_per_unit) {
+        if (_t.m_text.empty() || !font::available()) return;
+        font::layout_request req;
+        req.text = _t.m_text;
+        req.font_size = float(_t.m_font_size);
+        req.pixels_per_unit = _pixels_per_unit;
+        req.box_position = {_r.x, _r.y};
+        req.box_size = {_r.width, _r.height};
+        req.alignment = int(_t.m_alignment);
+        req.wrap = _t.m_wrap;
+        req.line_spacing = _t.m_line_spacing;
+        auto quads = font::layout(req);
+        GLuint tex = texture_id(font::atlas());
+        for (const auto& q : quads) ui_quad(tex, q.position, q.position + q.size, q.uv, _c);
+    }
+
+    void draw_canvas(canvas& _cv, GLuint _fb, int _w, int _h) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _fb);
+        glViewport(0, 0, _w, _h);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        program& p = m_ui;
+        glUseProgram(p.id);
+        vec2 size = _cv.size();
+        mat4 proj = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
+        glUniformMatrix4fv(p.loc("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
+        glUniform1i(p.loc("u_tex"), 0);
+        float ppu = _cv.scale_factor();
+        m_batch = {};
+        _cv.object().visit_depth_first([&](const game_object& o) {
+            if (!o.active_in_hierarchy()) return true;
+            rect_transform* rt = o.get_component<rect_transform>();
+            for (const auto& c : o.components()) {
+                auto* g = dynamic_cast<graphic*>(c.get());
+                if (!g || !g->enabled() || g->destroy_pending()) continue;
+                color col = g->effective_color();
+                if (col.a <= 0.0f) continue;
+                ui_rect r = rt ? rt->canvas_rect() : ui_rect{0, 0, size.x, size.y};
+                if (auto* img = dynamic_cast<image*>(g)) {
+                    draw_image(*img, r, col);
+                } else if (auto* raw = dynamic_cast<raw_image*>(g)) {
+                    vec4 u = raw->m_uv_rect;
+                    ui_quad(texture_id(raw->m_texture), {r.x, r.y}, {r.x + r.width, r.y + r.height},
+                            {u.x, u.y, u.x + u.z, u.y + u.w}, col);
+                } else if (auto* txt = dynamic_cast<text_label*>(g)) {
+                    draw_text(*txt, r, col, ppu);
+                }
+            }
+            return true;
+        });
+        flush_ui();
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+
+    // ---- screenshots ----------------------------------------------------------------------
+    void write_screenshot(const std::string& _path, int _w, int _h) {
+        std::vector<uint8_t> px(size_t(_w) * size_t(_h) * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screen.fb);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, _w, _h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        // The picture is opaque whatever the blending left in the alpha channel.
+        for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+        std::error_code ec;
+        auto parent = std::filesystem::path(_path).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        // GL rows run bottom-up; PNG rows top-down.
+        stbi_flip_vertically_on_write(1);
+        int ok = stbi_write_png(_path.c_str(), _w, _h, 4, px.data(), _w * 4);
+        stbi_flip_vertically_on_write(0);
+        if (ok) {
+            render_backend::screenshot_written();
+            log("render: screenshot written to " + _path);
+        } else {
+            log_error("render: cannot write the screenshot " + _path);
+        }
+    }
+
+    program m_world, m_ui, m_blit, m_dither;
+    GLuint m_empty_vao = 0, m_stream_vao = 0, m_stream_vbo = 0;
+    fbo m_screen;
+    std::map<const camera*, fbo> m_scratch;
+    std::shared_ptr<texture2d> m_white, m_water;
+    std::vector<camera*> m_cameras;
+    std::vector<canvas*> m_canvases;
+    std::vector<mesh_renderer*> m_meshes;
+    std::vector<line_renderer*> m_lines;
+    std::vector<particle_system*> m_particles;
+    std::vector<light*> m_lights;
+    std::vector<vertex> m_vertices;
+    ui_batch m_batch;
+};
+
+}  // namespace
+
+namespace render {
+
+std::unique_ptr<system> create_gl_renderer() {
+    if (!window::has_gl_context()) {
+        log_error("render: no OpenGL context (create the platform in windowed or offscreen mode first)");
+        return nullptr;
+    }
+    int major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major * 10 + minor < 33) {
+        log_error("render: no OpenGL 3.3 context (got " + std::to_string(major) + "." + std::to_string(minor) +
+                  "); install the Mesa drivers (libgl1-mesa-dri) or update the graphics driver");
+        return nullptr;
+    }
+    return std::make_unique<gl_renderer>();
+}
+
+}  // namespace render
+
+}  // namespace engine

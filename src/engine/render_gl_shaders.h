@@ -1,0 +1,195 @@
+#pragma once
+// GLSL 3.30 sources of the renderer's shaders. One vertex layout for everything:
+// 0 position, 1 normal, 2 colour, 3 uv.
+namespace engine::gl_shaders {
+
+// Shared by the 3D shaders. The PSX look: lighting per vertex, positions snapped to the target's
+// pixel grid (the wobble of fixed-point hardware), textures mapped without perspective.
+inline const char* c_world_vs = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_view;
+uniform mat4 u_proj;
+uniform mat3 u_normal_mat;
+uniform vec4 u_main_st;
+uniform vec4 u_water_st;
+uniform vec3 u_cam_pos;
+uniform vec2 u_snap_res;
+uniform int u_lit;
+uniform vec3 u_ambient;
+uniform int u_light_count;
+uniform vec4 u_light_pos[8];   // xyz position, w kind (0 spot, 1 point, 2 directional)
+uniform vec4 u_light_dir[8];   // xyz direction the light points, w cos of half the cone
+uniform vec4 u_light_col[8];   // rgb colour times intensity, w range
+uniform float u_time;
+uniform vec2 u_fog;            // distance where darkness starts and where it is complete
+out vec4 v_color;
+noperspective out vec2 v_uv;
+noperspective out vec2 v_water_uv;
+out vec3 v_light;
+out float v_spec;
+out float v_fog;
+void main() {
+    vec4 world = u_model * vec4(a_pos, 1.0);
+    vec3 n = normalize(u_normal_mat * a_normal);
+    vec3 to_cam = u_cam_pos - world.xyz;
+    // Two-sided: the inside of a tube is lit like its outside.
+    if (dot(n, to_cam) < 0.0) n = -n;
+    vec3 light = u_ambient;
+    float spec = 0.0;
+    vec3 view_dir = normalize(to_cam);
+    for (int i = 0; i < u_light_count; ++i) {
+        int kind = int(u_light_pos[i].w + 0.5);
+        vec3 l;
+        float atten = 1.0;
+        if (kind == 2) {
+            l = -u_light_dir[i].xyz;
+        } else {
+            vec3 d = u_light_pos[i].xyz - world.xyz;
+            float dist = length(d);
+            l = d / max(dist, 0.0001);
+            float r = max(u_light_col[i].w, 0.0001);
+            float k = clamp(1.0 - dist / r, 0.0, 1.0);
+            atten = k * k;
+            if (kind == 0) {
+                float c = dot(-l, u_light_dir[i].xyz);
+                float outer = u_light_dir[i].w;
+                float inner = mix(outer, 1.0, 0.35);
+                atten *= smoothstep(outer, inner, c);
+            }
+        }
+        float ndl = max(dot(n, l), 0.0);
+        light += u_light_col[i].rgb * ndl * atten;
+        vec3 h = normalize(l + view_dir);
+        spec += pow(max(dot(n, h), 0.0), 24.0) * atten * (ndl > 0.0 ? 1.0 : 0.0) *
+                dot(u_light_col[i].rgb, vec3(0.333));
+    }
+    v_light = u_lit != 0 ? light : vec3(1.0);
+    v_spec = spec;
+    v_color = a_color;
+    v_uv = a_uv * u_main_st.xy + u_main_st.zw;
+    v_water_uv = a_uv * u_water_st.xy + u_water_st.zw + vec2(u_time * 0.05, u_time * 0.13);
+    float dist = length(to_cam);
+    v_fog = u_lit != 0 ? clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0) : 0.0;
+    vec4 clip = u_proj * u_view * world;
+    // Snap to the target's pixel grid.
+    if (u_snap_res.x > 0.0 && clip.w > 0.0) {
+        vec2 ndc = clip.xy / clip.w;
+        ndc = floor(ndc * u_snap_res * 0.5 + 0.5) / (u_snap_res * 0.5);
+        clip.xy = ndc * clip.w;
+    }
+    gl_Position = clip;
+}
+)";
+
+// mode: 0 lit or unlit textured, 1 the colon wall, 2 splat, 3 particles
+inline const char* c_world_fs = R"(#version 330 core
+in vec4 v_color;
+noperspective in vec2 v_uv;
+noperspective in vec2 v_water_uv;
+in vec3 v_light;
+in float v_spec;
+in float v_fog;
+uniform sampler2D u_main_tex;
+uniform sampler2D u_water_tex;
+uniform vec4 u_color;
+uniform int u_mode;
+out vec4 o_color;
+void main() {
+    vec4 tex = texture(u_main_tex, v_uv);
+    if (u_mode == 1) {
+        // Vertex colour: the flesh and the paint on it; vertex alpha: how wet the wall is.
+        float wet = clamp(v_color.a, 0.0, 1.0);
+        vec3 base = tex.rgb * u_color.rgb * v_color.rgb;
+        vec3 water = texture(u_water_tex, v_water_uv).rgb;
+        vec3 lit = base * v_light * (1.0 - 0.25 * wet);
+        lit += v_light * water * wet * 0.35;
+        lit += vec3(1.0, 0.95, 0.9) * v_spec * wet * (0.6 + 0.8 * water.r);
+        o_color = vec4(mix(lit, vec3(0.0), v_fog), 1.0);
+        return;
+    }
+    if (u_mode == 2) {
+        // A splat's colour strength is its coverage: black (the not-yet-shown colour) is invisible.
+        float strength = max(u_color.r, max(u_color.g, u_color.b));
+        float a = tex.a * v_color.a * u_color.a * strength;
+        if (a < 0.004) discard;
+        vec3 rgb = u_color.rgb / max(strength, 0.0001) * tex.rgb * v_color.rgb * v_light;
+        o_color = vec4(mix(rgb, vec3(0.0), v_fog), a);
+        return;
+    }
+    vec4 c = tex * u_color * v_color;
+    if (u_mode == 3) {
+        o_color = c;
+        return;
+    }
+    if (c.a < 0.02) discard;
+    o_color = vec4(mix(c.rgb * v_light, vec3(0.0), v_fog), c.a);
+}
+)";
+
+inline const char* c_ui_vs = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+uniform mat4 u_proj;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+    v_color = a_color;
+    v_uv = a_uv;
+    gl_Position = u_proj * vec4(a_pos.xy, 0.0, 1.0);
+}
+)";
+
+inline const char* c_ui_fs = R"(#version 330 core
+in vec4 v_color;
+in vec2 v_uv;
+uniform sampler2D u_tex;
+out vec4 o_color;
+void main() {
+    o_color = texture(u_tex, v_uv) * v_color;
+}
+)";
+
+// A full-screen triangle from gl_VertexID.
+inline const char* c_fullscreen_vs = R"(#version 330 core
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline const char* c_blit_fs = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_tex;
+out vec4 o_color;
+void main() { o_color = vec4(texture(u_tex, v_uv).rgb, 1.0); }
+)";
+
+// Ordered dither with a 4x4 Bayer matrix in target pixels, then each channel reduced to
+// u_levels steps: the banding of 15-bit colour, broken up into a regular pattern.
+inline const char* c_dither_fs = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_tex;
+uniform float u_levels;
+uniform float u_strength;
+uniform vec4 u_tint;
+out vec4 o_color;
+const float bayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
+                                  3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+void main() {
+    vec3 c = texture(u_tex, v_uv).rgb * u_tint.rgb;
+    ivec2 p = ivec2(gl_FragCoord.xy) & 3;
+    float threshold = (bayer[p.y * 4 + p.x] + 0.5) / 16.0 - 0.5;
+    float levels = max(u_levels, 2.0) - 1.0;
+    c = floor(c * levels + 0.5 + threshold * u_strength) / levels;
+    o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+}  // namespace engine::gl_shaders

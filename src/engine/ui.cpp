@@ -1,0 +1,340 @@
+// UI widgets: layout, alpha, fill and button clicks. Drawing lives in the GL backend.
+#include "engine/ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/registry.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "engine/system.h"
+#include "engine/window.h"
+
+namespace engine {
+
+namespace {
+
+// Handlers that scene buttons may name, by method name; several types may share a name.
+std::multimap<std::string, std::function<bool(game_object&)>, std::less<>>& handlers() {
+    static std::multimap<std::string, std::function<bool(game_object&)>, std::less<>> s_handlers;
+    return s_handlers;
+}
+
+rect_transform* parent_rect(const rect_transform& _rt) {
+    for (game_object* p = _rt.object().parent(); p; p = p->parent()) {
+        if (p->get_component<canvas>()) return nullptr;
+        if (auto* r = p->get_component<rect_transform>()) return r;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- rect_transform ------------------------------------------------------------------------
+
+ui_rect rect_transform::local_rect() const {
+    vec2 parent_size{0.0f};
+    if (const rect_transform* p = parent_rect(*this)) {
+        parent_size = p->size();
+    } else if (const canvas* c = get_canvas()) {
+        parent_size = c->size();
+    }
+    vec2 a0 = m_anchor_min * parent_size;
+    vec2 a1 = m_anchor_max * parent_size;
+    vec2 sz = (a1 - a0) + m_size_delta;
+    // The anchor reference point is where the pivot sits within the anchor span.
+    vec2 anchor_point = a0 + (a1 - a0) * m_pivot;
+    vec2 pivot_pos = anchor_point + m_anchored_position;
+    vec2 bl = pivot_pos - sz * m_pivot;
+    return {bl.x, bl.y, sz.x, sz.y};
+}
+
+ui_rect rect_transform::canvas_rect() const {
+    ui_rect r = local_rect();
+    if (const rect_transform* p = parent_rect(*this)) {
+        ui_rect pr = p->canvas_rect();
+        r.x += pr.x;
+        r.y += pr.y;
+    }
+    return r;
+}
+
+vec2 rect_transform::size() const {
+    ui_rect r = local_rect();
+    return {r.width, r.height};
+}
+
+void rect_transform::set_size_with_current_anchors(int _axis, float _size) {
+    vec2 parent_size{0.0f};
+    if (const rect_transform* p = parent_rect(*this)) parent_size = p->size();
+    else if (const canvas* c = get_canvas()) parent_size = c->size();
+    int a = _axis == 0 ? 0 : 1;
+    float span = (m_anchor_max[a] - m_anchor_min[a]) * parent_size[a];
+    m_size_delta[a] = _size - span;
+}
+
+canvas* rect_transform::get_canvas() const { return object().get_component_in_parent<canvas>(); }
+
+// ---- canvas --------------------------------------------------------------------------------
+
+vec2 canvas::pixel_size() const {
+    if (m_world_camera) return {float(m_world_camera->pixel_width()), float(m_world_camera->pixel_height())};
+    return {float(window::width()), float(window::height())};
+}
+
+float canvas::scale_factor() const {
+    const canvas_scaler* s = object().get_component<canvas_scaler>();
+    if (!s || !s->enabled()) return 1.0f;
+    vec2 px = pixel_size();
+    vec2 ref = s->m_reference_resolution;
+    if (px.x <= 0 || px.y <= 0 || ref.x <= 0 || ref.y <= 0) return 1.0f;
+    // Blend in log space so that halving one side and doubling the other cancels out.
+    float lw = std::log2(px.x / ref.x);
+    float lh = std::log2(px.y / ref.y);
+    float m = std::clamp(s->m_match_width_or_height, 0.0f, 1.0f);
+    return std::exp2(lw + (lh - lw) * m);
+}
+
+vec2 canvas::size() const {
+    float s = scale_factor();
+    return pixel_size() / (s > 0.0f ? s : 1.0f);
+}
+
+vec2 canvas::pixel_to_canvas(vec2 _pixels) const {
+    float s = scale_factor();
+    return _pixels / (s > 0.0f ? s : 1.0f);
+}
+
+// ---- graphics ------------------------------------------------------------------------------
+
+float graphic::group_alpha() const {
+    float a = 1.0f;
+    for (const game_object* o = &object(); o; o = o->parent()) {
+        for (canvas_group* g : o->get_components<canvas_group>())
+            if (g->enabled()) a *= std::clamp(g->m_alpha, 0.0f, 1.0f);
+        if (o->get_component<canvas>()) break;
+    }
+    return a;
+}
+
+color graphic::effective_color() const {
+    color c = m_color;
+    c.a *= group_alpha();
+    return c;
+}
+
+rect_transform* graphic::rect() const { return object().get_component<rect_transform>(); }
+
+void image::set_fill_amount(float _f) { m_fill_amount = std::clamp(_f, 0.0f, 1.0f); }
+
+// ---- buttons -------------------------------------------------------------------------------
+
+bool button::is_interactable() const {
+    if (!m_interactable) return false;
+    for (const game_object* o = &object(); o; o = o->parent()) {
+        for (canvas_group* g : o->get_components<canvas_group>())
+            if (g->enabled() && !g->m_interactable) return false;
+        if (o->get_component<canvas>()) break;
+    }
+    return true;
+}
+
+bool button::click() {
+    if (!is_active_and_enabled() || !is_interactable()) return false;
+    ++m_click_count;
+    // Copy: a handler may add or remove listeners.
+    auto listeners = m_on_click;
+    for (auto& l : listeners) l();
+    if (!m_method.empty()) {
+        game_object* target = m_target ? m_target : &object();
+        if (!call_ui_handler(m_method, *target))
+            log_once("ui: button \"" + object().name() + "\": no handler \"" + m_method + "\" on \"" +
+                     target->name() + "\"");
+    }
+    return true;
+}
+
+void register_ui_handler_any(std::string_view _name, std::function<bool(game_object&)> _call) {
+    handlers().emplace(std::string(_name), std::move(_call));
+}
+
+bool call_ui_handler(std::string_view _name, game_object& _target) {
+    auto [b, e] = handlers().equal_range(_name);
+    for (auto it = b; it != e; ++it)
+        if (it->second(_target)) return true;
+    return false;
+}
+
+// ---- pointer and the ui system -------------------------------------------------------------
+
+namespace ui {
+
+std::vector<canvas*> all_canvases() {
+    std::vector<canvas*> out;
+    runtime* rt = runtime::current();
+    if (!rt) return out;
+    rt->for_each_active_object([&](game_object& o) {
+        for (canvas* c : o.get_components<canvas>())
+            if (c->enabled()) out.push_back(c);
+        return true;
+    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const canvas* a, const canvas* b) { return a->m_sorting_order < b->m_sorting_order; });
+    return out;
+}
+
+bool pointer_position(const canvas& _c, vec2& _out) {
+    vec2 target = _c.pixel_size();
+    vec2 win{float(window::width()), float(window::height())};
+    if (win.x <= 0 || win.y <= 0) return false;
+    vec2 normalised{0.0f};
+    if (input::touch_present() && input::touch_count() > 0) {
+        normalised = input::first_touch().position;
+    } else if (input::mouse_present()) {
+        normalised = input::mouse_position() / win;
+    } else {
+        return false;
+    }
+    // A canvas with a camera is drawn into that camera's target, which is shown over the whole
+    // window: the pointer maps proportionally.
+    _out = _c.pixel_to_canvas(normalised * target);
+    return true;
+}
+
+namespace {
+
+// Topmost interactable button under the pointer, over every canvas (later canvases and later
+// objects are on top).
+button* button_under_pointer() {
+    button* hit = nullptr;
+    for (canvas* c : all_canvases()) {
+        vec2 p{0.0f};
+        if (!pointer_position(*c, p)) continue;
+        c->object().visit_depth_first([&](const game_object& o) {
+            if (!o.active_in_hierarchy()) return true;
+            button* b = o.get_component<button>();
+            rect_transform* r = o.get_component<rect_transform>();
+            if (b && r && b->is_active_and_enabled() && b->is_interactable() && r->canvas_rect().contains(p))
+                hit = b;
+            return true;
+        });
+    }
+    return hit;
+}
+
+class ui_system final : public system {
+public:
+    const char* name() const override { return "ui"; }
+    int order() const override { return 100; }
+    void after_late_update(runtime&) override {
+        bool pressed = false, released = false;
+        if (input::touch_present() && input::touch_count() > 0) {
+            auto t = input::first_touch();
+            pressed = t.phase == input::touch_phase::began;
+            released = t.phase == input::touch_phase::ended;
+        } else if (input::mouse_present()) {
+            pressed = input::mouse_pressed(input::mouse_button::left);
+            released = input::mouse_released(input::mouse_button::left);
+        }
+        if (pressed) m_pressed_id = id_of(button_under_pointer());
+        if (released) {
+            button* b = button_under_pointer();
+            uint64_t id = id_of(b);
+            if (b && id == m_pressed_id) b->click();
+            m_pressed_id = 0;
+        }
+    }
+
+private:
+    static uint64_t id_of(button* b) { return b ? b->object().id() : 0; }
+    uint64_t m_pressed_id = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<system> create_ui_system() { return std::make_unique<ui_system>(); }
+
+}  // namespace ui
+
+// ---- registration --------------------------------------------------------------------------
+
+namespace {
+
+std::shared_ptr<texture> load_any_texture(const json& _j) {
+    if (_j.is_null()) return nullptr;
+    if (!_j.is_string()) throw data_error("expected a texture path");
+    auto path = _j.get<std::string>();
+    if (auto rt = resources::load<render_texture>(path)) return rt;
+    if (auto t = resources::load<texture2d>(path)) return t;
+    throw data_error("unknown texture \"" + path + "\"");
+}
+
+json write_any_texture(const std::shared_ptr<texture>& _t) {
+    if (!_t) return nullptr;
+    auto p = resource_path_of(_t.get());
+    return p.empty() ? json(_t->m_name.empty() ? "(generated)" : _t->m_name) : json(p);
+}
+
+template <class T>
+void describe_graphic(fields<T>& f) {
+    f.field("m_color", static_cast<color T::*>(&graphic::m_color));
+    f.field("m_raycast_target", static_cast<bool T::*>(&graphic::m_raycast_target));
+}
+
+}  // namespace
+
+static component_registrar<rect_transform> s_rect_reg{"rect_transform", 0, [](fields<rect_transform>& f) {
+    f.field("m_anchor_min", &rect_transform::m_anchor_min);
+    f.field("m_anchor_max", &rect_transform::m_anchor_max);
+    f.field("m_pivot", &rect_transform::m_pivot);
+    f.field("m_anchored_position", &rect_transform::m_anchored_position);
+    f.field("m_size_delta", &rect_transform::m_size_delta);
+}};
+static component_registrar<canvas> s_canvas_reg{"canvas", 0, [](fields<canvas>& f) {
+    f.field("m_world_camera", &canvas::m_world_camera);
+    f.field("m_sorting_order", &canvas::m_sorting_order);
+}};
+static component_registrar<canvas_scaler> s_scaler_reg{"canvas_scaler", 0, [](fields<canvas_scaler>& f) {
+    f.field("m_reference_resolution", &canvas_scaler::m_reference_resolution);
+    f.field("m_match_width_or_height", &canvas_scaler::m_match_width_or_height);
+}};
+static component_registrar<canvas_group> s_group_reg{"canvas_group", 0, [](fields<canvas_group>& f) {
+    f.field("m_alpha", &canvas_group::m_alpha);
+    f.field("m_interactable", &canvas_group::m_interactable);
+    f.field("m_blocks_raycasts", &canvas_group::m_blocks_raycasts);
+}};
+static component_registrar<text_label> s_text_reg{"text_label", 0, [](fields<text_label>& f) {
+    describe_graphic(f);
+    f.field("m_text", &text_label::m_text);
+    f.field("m_font_size", &text_label::m_font_size);
+    f.field("m_alignment", &text_label::m_alignment);
+    f.field("m_wrap", &text_label::m_wrap);
+    f.field("m_line_spacing", &text_label::m_line_spacing);
+}};
+static component_registrar<image> s_image_reg{"image", 0, [](fields<image>& f) {
+    describe_graphic(f);
+    f.field("m_sprite", &image::m_sprite);
+    f.field("m_type", &image::m_type);
+    f.field("m_fill_method", &image::m_fill_method);
+    f.field("m_fill_origin", &image::m_fill_origin);
+    f.field("m_fill_clockwise", &image::m_fill_clockwise);
+    f.field("m_fill_amount", &image::m_fill_amount);
+    f.field("m_preserve_aspect", &image::m_preserve_aspect);
+}};
+static component_registrar<raw_image> s_raw_reg{"raw_image", 0, [](fields<raw_image>& f) {
+    describe_graphic(f);
+    f.property("m_texture", "resource",
+               [](raw_image& r, const json& j, load_context&) { r.m_texture = load_any_texture(j); },
+               [](const raw_image& r) { return write_any_texture(r.m_texture); });
+    f.field("m_uv_rect", &raw_image::m_uv_rect);
+}};
+static component_registrar<button> s_button_reg{"button", 0, [](fields<button>& f) {
+    f.field("m_interactable", &button::m_interactable);
+    f.field("m_target", &button::m_target);
+    f.field("m_method", &button::m_method);
+}};
+
+}  // namespace engine
