@@ -6,13 +6,10 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/registry.h"
+#include "engine/render.h"
 #include "engine/clock.h"
 #include "engine/scene.h"
 
-#if __has_include("engine/render.h")
-#include "engine/render.h"
-#define PROBE_HAS_RENDER 1
-#endif
 
 namespace game {
 
@@ -28,13 +25,11 @@ void gameplay_camera::awake() {
     generic_singleton::awake();
     m_ctransform = &get_transform();
     m_rigidbody = object().get_component<rigidbody>();
-#ifdef PROBE_HAS_RENDER
     m_camera = object().get_component<camera>();
     if (transform* child = m_ctransform->find("spot_light")) {
         spot_light = child->object().get_component<light>();
         if (spot_light) spot_light->m_range = c_spot_light_range;
     }
-#endif
 }
 
 void gameplay_camera::start() {

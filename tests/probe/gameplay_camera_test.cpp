@@ -4,6 +4,7 @@
 
 #include "core/help_lib.h"
 #include "engine/physics.h"
+#include "engine/render.h"
 #include "persistence/game_options.h"
 #include "probe/gameplay_camera.h"
 #include "test_support.h"
@@ -21,8 +22,10 @@ const char* c_probe_scene = R"({ "objects": [
       "components": [
         { "type": "rigidbody", "use_gravity": false, "freeze_rotation": true, "drag": 0 },
         { "type": "sphere_collider", "radius": 0.3 },
-        { "type": "gameplay_camera" } ],
-      "children": [ { "name": "hit_target", "position": [0, 0, 3] }, { "name": "spot_light" } ] },
+        { "type": "gameplay_camera" },
+        { "type": "camera", "m_field_of_view": 60 } ],
+      "children": [ { "name": "hit_target", "position": [0, 0, 3] },
+                    { "name": "spot_light", "components": [ { "type": "light", "m_kind": "spot", "m_range": 10 } ] } ] },
     { "name": "driver", "components": [ { "type": "probe_sandbox_driver" } ] } ] })";
 
 class GameplayCamera : public test_support::headless_test {
@@ -65,6 +68,9 @@ TEST_F(GameplayCamera, FindsItsPartsOnCreation) {
     EXPECT_EQ(c.m_ctransform, &c.get_transform());
     EXPECT_FLOAT_EQ(c.speed, 3.0f);
     EXPECT_FLOAT_EQ(c.roatSpeed, 3.0f);
+    ASSERT_NE(c.m_camera, nullptr);
+    ASSERT_NE(c.spot_light, nullptr);
+    EXPECT_FLOAT_EQ(c.spot_light->m_range, 180.0f);
 }
 
 TEST_F(GameplayCamera, WAndDTogetherGiveThreeAndThreeAndAbout3Point18UnitsPerSecond) {
