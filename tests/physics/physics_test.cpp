@@ -159,6 +159,38 @@ TEST_F(Physics, LayerMaskSkipsLayersAndTriggersAreNeverHit) {
     for (size_t i = 1; i < all.size(); ++i) EXPECT_LE(all[i - 1].distance, all[i].distance);
 }
 
+TEST_F(Physics, ShapesTakeTheirObjectsScaleCentreAndAxis) {
+    struct shape_case {
+        const char* json;   // the collider
+        vec3 scale;
+        vec3 from;          // a ray along -x from here
+        float expected_x;   // where it meets the surface
+    };
+    const shape_case cases[] = {
+        {R"({ "type": "sphere_collider", "radius": 0.5 })", {2, 2, 2}, {5, 0, 0}, 1.0f},
+        {R"({ "type": "sphere_collider", "radius": 0.5 })", {1, 3, 1}, {5, 0, 0}, 1.5f},  // largest axis
+        {R"({ "type": "box_collider", "size": [1, 1, 1] })", {4, 1, 1}, {5, 0, 0}, 2.0f},
+        {R"({ "type": "box_collider", "size": [1, 1, 1], "center": [1, 0, 0] })", {2, 1, 1}, {5, 0, 0}, 3.0f},
+        {R"({ "type": "capsule_collider", "radius": 0.25, "height": 3, "direction": 0 })", {1, 1, 1}, {5, 0, 0}, 1.5f},
+        {R"({ "type": "capsule_collider", "radius": 0.25, "height": 3, "direction": 1 })", {1, 1, 1}, {5, 1.4f, 0}, 0.2f},  // on the top cap
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        const std::string name = "shape_" + std::to_string(i++);
+        load_json(name, R"({ "objects": [ { "name": ")" + name + R"(", "position": [0, 0, 0], "scale": [)" +
+                            std::to_string(c.scale.x) + "," + std::to_string(c.scale.y) + "," + std::to_string(c.scale.z) +
+                            R"(], "components": [ )" + c.json + R"( ] } ] })");
+        raycast_hit hit;
+        ASSERT_TRUE(physics::raycast(c.from, vec3(-1, 0, 0), hit, 10.0f)) << c.json;
+        // Bullet's collision margin rounds box corners by a few hundredths at most.
+        EXPECT_NEAR(hit.point.x, c.expected_x, 0.02f) << c.json;
+        const bounds b = hit.hit_collider->world_bounds();
+        EXPECT_GE(b.max.x, c.expected_x - 0.02f) << c.json;
+        destroy(find_object(name));
+        steps(1);
+    }
+}
+
 TEST_F(Physics, LayerChangeReachesRayCastsAtOnce) {
     game_object* wall = box("wall", {0, 0, 3}, {4, 4, 0.2f}, 11);
     raycast_hit hit;
