@@ -3,11 +3,16 @@
 the asset tables load (resources/gameobjects/<name>.json) from the tables below.
 
 Each template is named after its kind (the game reads a thing's kind from its object's name),
-sits on its kind's physics layer, says which model draws it, and carries the marker children its
+sits on its kind's physics layer, draws its model with a mesh renderer, and carries the marker children its
 kind needs: `blood_direction` where it bleeds (its up is the spout and pluck direction) and
 `splat_origin` where it splats, plus the child objects its moving parts hang on.
 
-Run from the repository root after changing a table:  python3 tools/make_thing_templates.py
+Every thing gets a rigid body on its root (unit mass: the flusher's push assumes it; kinematic
+unless its kind starts loose) and a collider fitted to its model's bounds, which this script reads
+from tools/model_bounds.json. After changing a model or a table, from the repository root:
+
+    build/tools/model_preview --bounds tools/model_bounds.json
+    python3 tools/make_thing_templates.py
 """
 import json
 import os
@@ -60,6 +65,15 @@ KINDS = {
     "tubby_gib": (0, None, None),
 }
 
+# Kinds that start loose (a dynamic body); every other thing starts fixed to the wall.
+STARTS_LOOSE = {"battery", "shotgun_shell", "coin", "egg_larvae", "worm_waste", "fish", "peanut",
+                "sweetcorn", "dentures", "tubby_gib"}
+
+# Collider shapes; a box fitted to the bounds for every kind not listed.
+SPHERES = {"pearl", "eye", "egg_sack", "fatberg", "tubby", "funny", "chewing_gum", "boiled_sweet",
+           "polyp_gib", "fatberg_gib", "generic_gib", "tick_gib", "louse_gib", "tubby_gib"}
+CAPSULES = {"battery", "shotgun_shell", "finger", "fish", "worm", "egg_larvae", "peanut"}
+
 # The gib models are made large, because a bursting thing clones its gibs at a fraction of its own
 # scale; a gib kind placed on its own in a stage is scaled back down to its natural size.
 SCALES = {"polyp_gib": 0.4, "fatberg_gib": 0.4, "generic_gib": 0.45, "louse_gib": 0.2}
@@ -80,8 +94,46 @@ GAMEOBJECTS = (
     [f"blood_splat_{i}" for i in range(3)] + [f"cream_splat_{i}" for i in range(3)])
 
 
-def thing(name, model, layer, blood=None, splat=None, parts=(), scale=None):
-    obj = {"name": name, "layer": layer, "comment": f"drawn with models/{model}"}
+with open(os.path.join(os.path.dirname(__file__), "model_bounds.json"), encoding="utf-8") as f:
+    BOUNDS = json.load(f)
+
+
+def r4(v):
+    return [round(x, 4) for x in v]
+
+
+def collider(model, shape):
+    lo, hi = BOUNDS[model]["min"], BOUNDS[model]["max"]
+    centre = [(a + b) / 2 for a, b in zip(lo, hi)]
+    # Thin blades and wires still get a body the tools' rays can hit.
+    size = [max(b - a, 0.02) for a, b in zip(lo, hi)]
+    if shape == "sphere":
+        return {"type": "sphere_collider", "center": r4(centre), "radius": round(sum(size) / 6, 4)}
+    if shape == "capsule":
+        axis = size.index(max(size))
+        others = [s for i, s in enumerate(size) if i != axis]
+        return {"type": "capsule_collider", "center": r4(centre), "radius": round(sum(others) / 4, 4),
+                "height": round(size[axis], 4), "direction": axis}
+    return {"type": "box_collider", "center": r4(centre), "size": r4(size)}
+
+
+def body(kinematic):
+    return {"type": "rigidbody", "mass": 1, "is_kinematic": kinematic}
+
+
+def part_components(child):
+    # The scallop's top is a thing of its own (it sways with the wall as it opens): it needs a body.
+    if child == "scallop_top":
+        return [body(True), collider("scallop_top", "box")]
+    return []
+
+
+def renderer(model):
+    return {"type": "mesh_renderer", "m_mesh": f"models/{model}"}
+
+
+def thing(name, model, layer, blood=None, splat=None, parts=(), scale=None, components=None):
+    obj = {"name": name, "layer": layer}
     if scale is not None:
         obj["scale"] = [scale, scale, scale]
     children = []
@@ -92,8 +144,9 @@ def thing(name, model, layer, blood=None, splat=None, parts=(), scale=None):
     for child, part, position in parts:
         c = {"name": child, "position": position}
         if part:
-            c["comment"] = f"drawn with models/{part}"
+            c["components"] = part_components(child) + [renderer(part)]
         children.append(c)
+    obj["components"] = (components or []) + [renderer(model)]
     if children:
         obj["children"] = children
     return obj
@@ -110,9 +163,14 @@ def write(path, obj):
 
 def main():
     for kind, (layer, blood, splat) in KINDS.items():
-        write(f"resources/things/{kind}.json", thing(kind, kind, layer, blood, splat, PARTS.get(kind, ()), SCALES.get(kind)))
+        shape = "sphere" if kind in SPHERES else "capsule" if kind in CAPSULES else "box"
+        parts = [body(kind not in STARTS_LOOSE), collider(kind, shape)]
+        write(f"resources/things/{kind}.json",
+              thing(kind, kind, layer, blood, splat, PARTS.get(kind, ()), SCALES.get(kind), parts))
     for name in GAMEOBJECTS:
-        write(f"resources/gameobjects/{name}.json", thing(name, name, 0))
+        # Gibs fly loose; splats are stains drawn on the wall and have no body.
+        parts = None if "splat" in name else [body(False), collider(name, "sphere")]
+        write(f"resources/gameobjects/{name}.json", thing(name, name, 0, components=parts))
 
 
 if __name__ == "__main__":

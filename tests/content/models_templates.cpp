@@ -7,7 +7,9 @@
 
 #include "content/models/model_catalogue.h"
 #include "core/help_lib.h"
+#include "engine/physics.h"
 #include "engine/prefab.h"
+#include "engine/render.h"
 #include "test_support.h"
 
 namespace {
@@ -16,11 +18,10 @@ using engine::game_object;
 using game::help_lib;
 using game::thing_type;
 
-std::string model_in_comment(const nlohmann::ordered_json& d) {
-    const std::string prefix = "drawn with models/";
-    if (!d.contains("comment") || !d["comment"].is_string()) return {};
-    const std::string c = d["comment"].get<std::string>();
-    return c.rfind(prefix, 0) == 0 ? c.substr(prefix.size()) : std::string{};
+// The model the object's own mesh renderer draws, or empty.
+std::string drawn_model(game_object& o) {
+    auto* r = o.get_component<engine::mesh_renderer>();
+    return r && r->m_mesh ? r->m_mesh->name : std::string{};
 }
 
 game_object* child_named(game_object& o, const std::string& name) {
@@ -39,19 +40,32 @@ TEST_F(thing_templates, EveryThingKindHasATemplateThatBuildsWithItsMarkersAndPar
         const std::string path = "things/" + e.name;
         const auto p = engine::prefab::load(path);
         ASSERT_NE(p, nullptr) << path;
-        EXPECT_EQ(model_in_comment(p->description()), e.name) << path;
         game_object* o = engine::instantiate(*p);
         ASSERT_NE(o, nullptr) << path;
+        // What every thing needs: its model drawn, a body of unit mass on its root (fixed unless
+        // the kind starts loose), and a collider fitted round the model.
+        EXPECT_EQ(drawn_model(*o), e.name) << path;
+        auto* body = o->get_component<engine::rigidbody>();
+        ASSERT_NE(body, nullptr) << path;
+        EXPECT_FLOAT_EQ(body->mass(), 1.0f) << path;
+        const auto colliders = o->get_components_in_children<engine::collider>();
+        ASSERT_FALSE(colliders.empty()) << path;
+        const auto model = content::models::make_model(e.name);
+        const engine::vec3 centre = colliders.front()->center();
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(centre, model->local_bounds.min)) &&
+                    glm::all(glm::lessThanEqual(centre, model->local_bounds.max)))
+            << path << ": the collider is not round the model (rerun model_preview --bounds)";
         // The game reads the kind from the clone's name; the template gives it the kind's layer,
         // a fountain anchor when it bleeds and a splat origin when it splats.
         const thing_type kind = help_lib::get_thing_type_from_string(o->name());
         EXPECT_EQ(kind, help_lib::get_thing_type_from_string(e.name)) << o->name();
         EXPECT_NE(kind, thing_type::none) << o->name();
         EXPECT_EQ(o->layer(), help_lib::get_correct_physics_layer(kind)) << path;
+        EXPECT_EQ(body->is_kinematic(), !help_lib::can_start_plucked(kind)) << path;
         EXPECT_EQ(child_named(*o, "blood_direction") != nullptr, help_lib::can_make_blood_fountain(kind)) << path;
         EXPECT_EQ(child_named(*o, "splat_origin") != nullptr, help_lib::can_splat(kind)) << path;
         // Marker positions lie on or inside the model's bounds, grown a little.
-        const auto mesh = content::models::make_model(e.name);
+        const auto& mesh = model;
         for (const char* marker : {"blood_direction", "splat_origin"}) {
             if (game_object* m = child_named(*o, marker)) {
                 const auto at = m->get_transform().local_position();
@@ -66,11 +80,10 @@ TEST_F(thing_templates, EveryThingKindHasATemplateThatBuildsWithItsMarkersAndPar
                 game_object* c = child_named(*o, part.object_name);
                 ASSERT_NE(c, nullptr) << path << " has no " << part.object_name;
                 EXPECT_LT(glm::length(c->get_transform().local_position() - part.position), 1e-5f) << part.object_name;
-                const auto& children = p->description()["children"];
-                for (const auto& cd : children) {
-                    if (cd["name"] == part.object_name) {
-                        EXPECT_EQ(model_in_comment(cd), part.model);
-                    }
+                EXPECT_EQ(drawn_model(*c), part.model) << part.object_name;
+                // The scallop's top is a thing of its own and needs its own body.
+                if (part.object_name == "scallop_top") {
+                    EXPECT_NE(c->get_component<engine::rigidbody>(), nullptr);
                 }
             }
         }
@@ -86,19 +99,26 @@ TEST_F(thing_templates, EveryGibAndSplatTheTablesLoadHasATemplate) {
         const std::string path = "gameobjects/" + e.name;
         const auto p = engine::prefab::load(path);
         ASSERT_NE(p, nullptr) << path;
-        EXPECT_EQ(model_in_comment(p->description()), e.name) << path;
         game_object* o = engine::instantiate(*p);
         ASSERT_NE(o, nullptr) << path;
+        EXPECT_EQ(drawn_model(*o), e.name) << path;
         EXPECT_EQ(o->name().rfind(e.name, 0), 0u) << o->name();
         EXPECT_EQ(o->layer(), 0) << path;
         // A clone of a gib template is the gib kind its name says ("bloody_generic_gib_1" is a
         // generic_gib); splats are no things at all.
         const thing_type kind = help_lib::get_thing_type_from_string(o->name());
         if (e.role == content::models::model_role::gib) {
+            // A gib flies loose when its thing bursts.
             EXPECT_NE(kind, thing_type::none) << o->name();
             EXPECT_TRUE(help_lib::is_grabbable_and_not_colon(kind)) << o->name();
+            auto* body = o->get_component<engine::rigidbody>();
+            ASSERT_NE(body, nullptr) << path;
+            EXPECT_FALSE(body->is_kinematic()) << path;
+            EXPECT_NE(o->get_component<engine::collider>(), nullptr) << path;
         } else {
+            // A splat is a stain on the wall, not a body.
             EXPECT_EQ(kind, thing_type::none) << o->name();
+            EXPECT_EQ(o->get_component<engine::rigidbody>(), nullptr) << path;
         }
     }
     EXPECT_EQ(count, 21);

@@ -51,14 +51,16 @@ void place_eye(engine::transform& eye, const engine::bounds& b, const view_angle
     eye.look_at(centre);
 }
 
-// What the gallery shows: a model of the catalogue (with its parts), another mesh resource under
-// "models/" made elsewhere, or a template that builds a jointed model.
+// What the gallery shows: a model of the catalogue (a kind of thing as its template builds it), a
+// mesh resource another part of the content makes, or a template that builds a jointed model.
 struct gallery_entry {
     std::string name;
     enum class source { catalogue, resource, templated } from = source::catalogue;
 };
 
-// Templates of things whose models are built from many parts by other code.
+// Models of things that other content makes: the jointed worm's segments, and the templates that
+// build models from many parts.
+const char* const c_other_models[] = {"worm_tail", "worm_segment", "worm_head"};
 const char* const c_templated_models[] = {"things/worm_anim"};
 
 std::vector<gallery_entry> gallery_entries(const gallery_options& options) {
@@ -67,10 +69,9 @@ std::vector<gallery_entry> gallery_entries(const gallery_options& options) {
     auto wanted = [&](const std::string& n) {
         return options.only.empty() || std::find(options.only.begin(), options.only.end(), n) != options.only.end();
     };
-    for (const std::string& path : engine::resources::list<engine::mesh>("models/")) {
-        const std::string n = path.substr(7);
-        if (!find_model(n) && wanted(n)) out.push_back({n, gallery_entry::source::resource});
-    }
+    for (const char* n : c_other_models)
+        if (wanted(n) && engine::resources::load<engine::mesh>(std::string("models/") + n))
+            out.push_back({n, gallery_entry::source::resource});
     for (const char* path : c_templated_models) {
         const std::string n = std::string(path).substr(7);
         if (wanted(n) && engine::resources::load_text(path)) out.push_back({path, gallery_entry::source::templated});
@@ -83,6 +84,10 @@ engine::game_object* build_entry(const gallery_entry& e, engine::scene& s) {
     if (e.from == gallery_entry::source::templated) {
         const auto pf = engine::prefab::load(e.name);
         return pf ? engine::instantiate(*pf) : nullptr;
+    }
+    // A kind of thing is shown as its template builds it, so the gallery shows what a stage shows.
+    if (e.from == gallery_entry::source::catalogue && engine::resources::load_text("things/" + e.name)) {
+        if (const auto pf = engine::prefab::load("things/" + e.name)) return engine::instantiate(*pf);
     }
     auto mesh = engine::resources::load<engine::mesh>("models/" + e.name);
     if (!mesh) return nullptr;
