@@ -30,41 +30,51 @@ mesh make_polyp() {
                                        {0.16f, 0.35f},  {0.145f, 0.41f}, {0.11f, 0.455f}, {0.06f, 0.49f},
                                        {0.0f, 0.5f}};
     mesh m = lathe(profile, 12, c_flesh);
-    displace(m, 0.03f, 7.0f, 101, 2);
-    // Knobs: small swellings scattered over the head.
-    noise_stream rng(104);
-    for (int i = 0; i < 7; ++i) {
-        const vec3 d = rng.unit_vector();
-        const vec3 at = vec3{d.x * 0.15f, 0.33f + d.y * 0.14f, d.z * 0.15f};
-        mesh knob = sphere(rng.range(0.035f, 0.055f), 6, 4, c_flesh);
-        merge(m, knob, trs(at));
-    }
+    displace(m, 0.04f, 9.0f, 101, 2);
+    // How far out the lumpy surface lies at height y in direction (dir.x, dir.y) of the xz plane:
+    // the vertex nearest to that direction at about that height.
+    const mesh surface = m;
+    auto surface_radius = [&surface](float y, const vec2& dir) {
+        float best = -2.0f, radius = 0.05f;
+        for (const vec3& p : surface.positions) {
+            const float r = glm::length(vec2{p.x, p.z});
+            if (std::abs(p.y - y) > 0.03f || r < 1e-4f) continue;
+            const float score = glm::dot(dir, vec2{p.x, p.z} / r);
+            if (score > best) {
+                best = score;
+                radius = r;
+            }
+        }
+        return radius;
+    };
     paint(m, [](const vec3& p, const color&) {
         const float t = std::clamp(p.y / 0.5f, 0.0f, 1.0f);
         const color c = mix(c_wet_pink, rgb(150, 40, 64), t);
         return scale(c, 0.85f + 0.3f * value_noise(p * 25.0f, 103));
     });
     smooth_shade(m);
-    // Veins from the base up over the head, laid on the lumpy surface: each point sits just outside
-    // the vertex that lies nearest to its direction at its height.
-    const mesh surface = m;
+    // Knobs: small swellings half sunk into the head.
+    noise_stream rng(104);
+    for (int i = 0; i < 11; ++i) {
+        const float a = rng.range(0.0f, 2.0f * c_pi), y = rng.range(0.22f, 0.45f);
+        const vec2 dir{std::cos(a), std::sin(a)};
+        const float r = surface_radius(y, dir);
+        mesh knob = sphere(rng.range(0.03f, 0.045f), 5, 3, rgb(170, 56, 78));
+        smooth_shade(knob);
+        merge(m, knob, trs({r * dir.x, y, r * dir.y}));
+    }
+    // Veins from the base up over the head, laid on the surface.
     for (int i = 0; i < 5; ++i) {
         const float a = 2.0f * c_pi * static_cast<float>(i) / 5.0f + rng.range(-0.3f, 0.3f);
         std::vector<vec3> vein;
-        for (int k = 0; k <= 6; ++k) {
-            const float y = 0.01f + 0.075f * static_cast<float>(k);
-            const float wiggle = a + 0.25f * std::sin(static_cast<float>(k) * 1.9f + static_cast<float>(i));
+        for (int k = 0; k <= 10; ++k) {
+            const float y = 0.01f + 0.043f * static_cast<float>(k);
+            const float wiggle = a + 0.25f * std::sin(static_cast<float>(k) * 1.1f + static_cast<float>(i));
             const vec2 dir{std::cos(wiggle), std::sin(wiggle)};
-            float best = -2.0f, radius = 0.05f;
-            for (const vec3& p : surface.positions) {
-                const float r = glm::length(vec2{p.x, p.z});
-                if (std::abs(p.y - y) > 0.03f || r < 1e-4f) continue;
-                const float score = glm::dot(dir, vec2{p.x, p.z} / r);
-                if (score > best) { best = score; radius = r; }
-            }
-            vein.push_back({(radius + 0.007f) * dir.x, y, (radius + 0.007f) * dir.y});
+            const float r = surface_radius(y, dir) + 0.004f;
+            vein.push_back({r * dir.x, y, r * dir.y});
         }
-        merge(m, tapered_tube(vein, 0.008f, 0.004f, 3, c_dark_red, false));
+        merge(m, tapered_tube(vein, 0.006f, 0.003f, 3, c_dark_red, false));
     }
     return m;
 }
