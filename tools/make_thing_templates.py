@@ -72,7 +72,8 @@ STARTS_LOOSE = {"battery", "shotgun_shell", "coin", "egg_larvae", "worm_waste", 
 # Collider shapes; a box fitted to the bounds for every kind not listed.
 SPHERES = {"pearl", "eye", "egg_sack", "fatberg", "tubby", "funny", "chewing_gum", "boiled_sweet",
            "polyp_gib", "fatberg_gib", "generic_gib", "tick_gib", "louse_gib", "tubby_gib"}
-CAPSULES = {"battery", "shotgun_shell", "finger", "fish", "worm", "egg_larvae", "peanut"}
+# (The battery is a box: a capsule as thin as an AA cell never came to rest on the wall.)
+CAPSULES = {"shotgun_shell", "finger", "fish", "worm", "egg_larvae", "peanut"}
 
 # The gib models are made large, because a bursting thing clones its gibs at a fraction of its own
 # scale; a gib kind placed on its own in a stage is scaled back down to its natural size.
@@ -118,7 +119,8 @@ def collider(model, shape):
 
 
 def body(kinematic):
-    return {"type": "rigidbody", "mass": 1, "is_kinematic": kinematic}
+    # Some drag, as in a wet gut: without it round things roll on for ever.
+    return {"type": "rigidbody", "mass": 1, "drag": 0.5, "angular_drag": 1.5, "is_kinematic": kinematic}
 
 
 def part_components(child):

@@ -125,3 +125,77 @@ TEST_F(thing_templates, EveryGibAndSplatTheTablesLoadHasATemplate) {
 }
 
 }  // namespace
+
+namespace {
+
+class thing_template_physics : public test_support::headless_test {
+protected:
+    void SetUp() override {
+        engine::physics::reset_settings();
+        headless_test::SetUp();
+    }
+    void TearDown() override {
+        headless_test::TearDown();
+        engine::physics::reset_settings();
+    }
+    game_object* place(const std::string& kind, const engine::vec3& at) {
+        const auto p = engine::prefab::load("things/" + kind);
+        EXPECT_NE(p, nullptr) << kind;
+        return p ? engine::instantiate(*p, at, engine::math::identity()) : nullptr;
+    }
+};
+
+TEST_F(thing_template_physics, EveryThingIsHitByAToolRayAimedAtIt) {
+    float x = 0.0f;
+    for (const auto& e : content::models::catalogue()) {
+        if (e.role != content::models::model_role::thing) continue;
+        // Each on its own spot, well apart, fixed where it is put.
+        game_object* o = place(e.name, {x, 0.0f, 0.0f});
+        ASSERT_NE(o, nullptr);
+        o->get_component<engine::rigidbody>()->set_kinematic(true);
+        x += 5.0f;
+    }
+    frames(1);
+    x = 0.0f;
+    for (const auto& e : content::models::catalogue()) {
+        if (e.role != content::models::model_role::thing) continue;
+        const auto model = content::models::make_model(e.name);
+        game_object* o = engine::find_object(e.name + "(Clone)");
+        ASSERT_NE(o, nullptr) << e.name;
+        const engine::vec3 target = engine::vec3{x, 0.0f, 0.0f} + o->get_components_in_children<engine::collider>().front()->center() *
+                                                                     o->get_transform().local_scale();
+        // The scanner's ray from in front, on the layers every tool ray uses.
+        engine::raycast_hit hit;
+        ASSERT_TRUE(engine::physics::raycast(target + engine::vec3{0.3f, 0.4f, 2.0f}, -engine::vec3{0.3f, 0.4f, 2.0f}, hit, 5.5f, 2057u))
+            << e.name << " cannot be hit";
+        EXPECT_TRUE(hit.hit_collider->object().get_transform().is_child_of(o->get_transform())) << e.name << " hid behind "
+                                                                                                 << hit.hit_collider->object().name();
+        x += 5.0f;
+    }
+}
+
+TEST_F(thing_template_physics, LooseThingsFallAndComeToRestOnTheFloor) {
+    game_object* floor = make("floor");
+    floor->add_component<engine::box_collider>()->set_size({100.0f, 0.2f, 4.0f});
+    float x = 0.0f;
+    std::vector<std::pair<std::string, game_object*>> loose;
+    for (const auto& e : content::models::catalogue()) {
+        if (e.role != content::models::model_role::thing) continue;
+        if (!help_lib::can_start_plucked(help_lib::get_thing_type_from_string(e.name))) continue;
+        loose.emplace_back(e.name, place(e.name, {x - 20.0f, 0.6f, 0.0f}));
+        x += 1.5f;
+    }
+    ASSERT_GE(loose.size(), 10u);
+    // Four seconds of physics steps.
+    for (int i = 0; i < 200; ++i) rt().step_frame(0.02f);
+    for (const auto& [name, o] : loose) {
+        auto* body = o->get_component<engine::rigidbody>();
+        const float y = o->get_transform().position().y;
+        // Resting on the floor's top (y = 0.1), not through it and not still falling.
+        EXPECT_GT(y, 0.0f) << name << " fell through the floor";
+        EXPECT_LT(y, 0.45f) << name << " did not fall";
+        EXPECT_LT(glm::length(body->velocity()), 0.2f) << name << " is still moving";
+    }
+}
+
+}  // namespace
