@@ -33,6 +33,8 @@ struct platform_state {
     SDL_FingerID m_finger = 0;
     bool m_finger_down = false;
     bool m_sdl_up = false;
+    int m_context_holders = 0;
+    bool m_shutdown_pending = false;
 };
 platform_state s_state;
 
@@ -225,21 +227,30 @@ void handle_event(runtime& _rt, const SDL_Event& _e) {
     }
 }
 
+void shut_down() {
+    close_controller();
+    if (s_state.m_context) SDL_GL_DeleteContext(s_state.m_context);
+    if (s_state.m_window) SDL_DestroyWindow(s_state.m_window);
+    if (s_state.m_sdl_up) SDL_Quit();
+    s_state = platform_state{};
+}
+
 class platform_system final : public system {
 public:
     const char* name() const override { return "platform"; }
     int order() const override { return -1000; }
     void begin_frame(runtime& _rt) override {
         if (!s_state.m_sdl_up) return;
+        if (s_state.m_mode == mode::windowed) pace_frame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle_event(_rt, e);
     }
     ~platform_system() override {
-        close_controller();
-        if (s_state.m_context) SDL_GL_DeleteContext(s_state.m_context);
-        if (s_state.m_window) SDL_DestroyWindow(s_state.m_window);
-        if (s_state.m_sdl_up) SDL_Quit();
-        s_state = platform_state{};
+        if (s_state.m_context_holders > 0) {
+            s_state.m_shutdown_pending = true;
+            return;
+        }
+        shut_down();
     }
 };
 
@@ -307,7 +318,7 @@ bool open_video(const config& _cfg, std::string* _error) {
 }  // namespace
 
 std::unique_ptr<system> create_platform(const config& _cfg, std::string* _error) {
-    if (s_state.m_sdl_up) {
+    if (s_state.m_sdl_up || s_state.m_shutdown_pending) {
         fail(_error, "platform: already created");
         return nullptr;
     }
@@ -405,6 +416,13 @@ bool pointer_captured() { return s_state.m_pointer_captured; }
 
 void quit() {
     if (runtime* rt = runtime::current()) rt->request_quit();
+}
+
+void retain_context() { ++s_state.m_context_holders; }
+
+void release_context() {
+    if (s_state.m_context_holders > 0) --s_state.m_context_holders;
+    if (s_state.m_context_holders == 0 && s_state.m_shutdown_pending) shut_down();
 }
 
 void swap_buffers() {

@@ -31,6 +31,11 @@ int s_screenshots_written = 0;
 }  // namespace
 hooks& current_hooks() { return s_hooks; }
 void set_available(bool _available) { s_available = _available; }
+namespace {
+uint32_t s_generation = 0;
+}
+uint32_t generation() { return s_generation; }
+uint32_t next_generation() { return ++s_generation; }
 std::vector<std::string> take_screenshot_requests() { return std::exchange(s_screenshot_requests, {}); }
 void screenshot_written() { ++s_screenshots_written; }
 }  // namespace render_backend

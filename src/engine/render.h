@@ -45,6 +45,7 @@ public:
     // Backend handle (0 until uploaded); for the renderer only.
     uint32_t m_gpu_handle = 0;
     uint64_t m_gpu_version = 0;
+    uint32_t m_gpu_generation = 0;  // the renderer instance the handles belong to
 
 protected:
     int m_width = 0;
@@ -192,6 +193,7 @@ public:
     uint64_t m_gpu_version = 0;
     const mesh* m_gpu_mesh = nullptr;
     size_t m_gpu_index_count = 0;
+    uint32_t m_gpu_generation = 0;
     ~mesh_renderer() override;
 };
 

@@ -21,6 +21,10 @@ struct hooks {
 // Installed by the backend while it lives; empty functions otherwise.
 hooks& current_hooks();
 void set_available(bool _available);
+// Bumped by each new backend: GPU handles stamped with another generation belong to a context
+// that is gone and are forgotten, not freed.
+uint32_t generation();
+uint32_t next_generation();
 
 // Screenshots asked for and not yet written; the backend takes them after drawing a frame.
 std::vector<std::string> take_screenshot_requests();

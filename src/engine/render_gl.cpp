@@ -154,6 +154,8 @@ struct blended_item {
 class gl_renderer final : public system {
 public:
     gl_renderer() {
+        window::retain_context();
+        m_generation = render_backend::next_generation();
         m_world.id = link(gl_shaders::c_world_vs, gl_shaders::c_world_fs, "world");
         m_ui.id = link(gl_shaders::c_ui_vs, gl_shaders::c_ui_fs, "ui");
         m_blit.id = link(gl_shaders::c_fullscreen_vs, gl_shaders::c_blit_fs, "blit");
@@ -168,16 +170,24 @@ public:
         make_default_textures();
         auto& hooks = render_backend::current_hooks();
         hooks.release_render_texture = [](render_texture& t) {
+            if (t.m_gpu_generation != render_backend::generation()) {
+                t.m_gpu_framebuffer = t.m_gpu_depth = t.m_gpu_handle = 0;
+                return;
+            }
             if (t.m_gpu_framebuffer) glDeleteFramebuffers(1, &t.m_gpu_framebuffer);
             if (t.m_gpu_depth) glDeleteRenderbuffers(1, &t.m_gpu_depth);
             if (t.m_gpu_handle) glDeleteTextures(1, &t.m_gpu_handle);
             t.m_gpu_framebuffer = t.m_gpu_depth = t.m_gpu_handle = 0;
         };
         hooks.release_texture = [](texture& t) {
-            if (t.m_gpu_handle) glDeleteTextures(1, &t.m_gpu_handle);
+            if (t.m_gpu_handle && t.m_gpu_generation == render_backend::generation()) glDeleteTextures(1, &t.m_gpu_handle);
             t.m_gpu_handle = 0;
         };
         hooks.release_mesh = [](mesh_renderer& r) {
+            if (r.m_gpu_generation != render_backend::generation()) {
+                r.m_gpu_vao = r.m_gpu_vbo = r.m_gpu_ibo = 0;
+                return;
+            }
             if (r.m_gpu_vao) glDeleteVertexArrays(1, &r.m_gpu_vao);
             if (r.m_gpu_vbo) glDeleteBuffers(1, &r.m_gpu_vbo);
             if (r.m_gpu_ibo) glDeleteBuffers(1, &r.m_gpu_ibo);
@@ -191,6 +201,9 @@ public:
         render_backend::current_hooks() = {};
         m_screen.release();
         for (auto& [k, f] : m_scratch) f.release();
+        // Handles of the textures and meshes that outlive us are forgotten through the generation.
+        render_backend::next_generation();
+        window::release_context();
     }
 
     const char* name() const override { return "render_gl"; }
@@ -278,6 +291,11 @@ private:
             return rt->m_gpu_handle;
         }
         auto* t2 = static_cast<texture2d*>(t);
+        if (t2->m_gpu_generation != m_generation) {
+            t2->m_gpu_handle = 0;
+            t2->m_gpu_version = 0;
+            t2->m_gpu_generation = m_generation;
+        }
         if (!t2->m_gpu_handle) glGenTextures(1, &t2->m_gpu_handle);
         glBindTexture(GL_TEXTURE_2D, t2->m_gpu_handle);
         if (t2->m_gpu_version != t2->m_version) {
@@ -297,6 +315,10 @@ private:
     }
 
     void ensure_target(render_texture& _rt) {
+        if (_rt.m_gpu_generation != m_generation) {
+            _rt.m_gpu_framebuffer = _rt.m_gpu_depth = _rt.m_gpu_handle = 0;
+            _rt.m_gpu_generation = m_generation;
+        }
         if (_rt.m_gpu_framebuffer && _rt.m_gpu_width == _rt.width() && _rt.m_gpu_height == _rt.height()) return;
         if (auto& release = render_backend::current_hooks().release_render_texture) release(_rt);
         glGenTextures(1, &_rt.m_gpu_handle);
@@ -329,6 +351,10 @@ private:
 
     void upload_mesh(mesh_renderer& _r) {
         const mesh& m = *_r.m_mesh;
+        if (_r.m_gpu_generation != m_generation) {
+            _r.m_gpu_vao = _r.m_gpu_vbo = _r.m_gpu_ibo = 0;
+            _r.m_gpu_generation = m_generation;
+        }
         if (_r.m_gpu_vao && _r.m_gpu_mesh == &m && _r.m_gpu_version == m.version) return;
         if (!_r.m_gpu_vao) {
             glGenVertexArrays(1, &_r.m_gpu_vao);
@@ -753,7 +779,7 @@ private:
         glUniform1i(p.loc("u_tex"), 0);
         float ppu = _cv.scale_factor();
         m_batch = {};
-        _cv.object().visit_depth_first([&](game_object& o) {
+        _cv.object().visit_depth_first([&](const game_object& o) {
             if (!o.active_in_hierarchy()) return true;
             rect_transform* rt = o.get_component<rect_transform>();
             for (const auto& c : o.components()) {
@@ -802,6 +828,7 @@ private:
         }
     }
 
+    uint32_t m_generation = 0;
     program m_world, m_ui, m_blit, m_dither;
     GLuint m_empty_vao = 0, m_stream_vao = 0, m_stream_vbo = 0;
     fbo m_screen;

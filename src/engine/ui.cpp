@@ -213,7 +213,7 @@ button* button_under_pointer() {
     for (canvas* c : all_canvases()) {
         vec2 p{0.0f};
         if (!pointer_position(*c, p)) continue;
-        c->object().visit_depth_first([&](game_object& o) {
+        c->object().visit_depth_first([&](const game_object& o) {
             if (!o.active_in_hierarchy()) return true;
             button* b = o.get_component<button>();
             rect_transform* r = o.get_component<rect_transform>();

@@ -77,6 +77,10 @@ bool pointer_captured();
 void quit();
 
 // ---- the backend's hooks
+// The renderer holds the GL context while it lives: the platform closes the window and the
+// context only after the last holder lets go, whichever of the two systems goes first.
+void retain_context();
+void release_context();
 // Presents the window's frame (the renderer calls it after drawing).
 void swap_buffers();
 // Pauses to honour the frame-rate cap (the runtime's wall-clock loop calls it).
