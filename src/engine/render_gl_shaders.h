@@ -106,7 +106,7 @@ void main() {
         vec3 base = tex.rgb * u_color.rgb * v_color.rgb;
         vec3 water = texture(u_water_tex, v_water_uv).rgb;
         vec3 lit = base * v_light * (1.0 - 0.25 * wet);
-        lit += v_light * water * wet * 0.35;
+        lit += v_light * water * wet * 0.18;
         lit += vec3(1.0, 0.95, 0.9) * v_spec * wet * (0.6 + 0.8 * water.r);
         o_color = vec4(mix(lit, vec3(0.0), v_fog), 1.0);
         return;

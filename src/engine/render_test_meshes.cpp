@@ -78,9 +78,30 @@ std::shared_ptr<mesh> make_blob() {
     return m;
 }
 
+// A small tiling flesh picture: blotches and thin dark veins, 64 pixels square, point-sampled so
+// its texels show at 480 lines.
+std::shared_ptr<texture2d> make_flesh_texture() {
+    const int n = 64;
+    auto t = std::make_shared<texture2d>(n, n);
+    t->m_name = "render_test_flesh";
+    t->m_repeat = true;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float u = float(x) / n * 2.0f * math::pi, v = float(y) / n * 2.0f * math::pi;
+            float blotch = wobble(u * 2.0f, v * 3.0f);
+            float vein = std::pow(std::abs(std::sin(u * 2.0f + std::sin(v * 1.0f + std::cos(u * 3.0f)) * 1.7f)), 40.0f) +
+                         0.6f * std::pow(std::abs(std::sin(v * 3.0f + std::sin(u * 2.0f) * 1.3f + std::cos(v * 1.0f))), 60.0f);
+            float k = 0.75f + 0.3f * blotch - 0.45f * vein;
+            t->set_pixel(x, y, color(std::clamp(k, 0.0f, 1.0f), std::clamp(k * 0.92f - 0.1f * vein, 0.0f, 1.0f),
+                                     std::clamp(k * 0.9f, 0.0f, 1.0f), 1.0f));
+        }
+    return t;
+}
+
 }  // namespace
 
 static resources::registrar s_render_test_meshes{[] {
+    resources::register_generator<texture2d>("textures/render_test_flesh", [] { return make_flesh_texture(); });
     resources::register_generator<mesh>("models/render_test_tube", [] { return make_tube(); });
     resources::register_generator<mesh>("models/render_test_blob", [] { return make_blob(); });
 }};
