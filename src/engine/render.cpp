@@ -38,6 +38,10 @@ uint32_t generation() { return s_generation; }
 uint32_t next_generation() { return ++s_generation; }
 std::vector<std::string> take_screenshot_requests() { return std::exchange(s_screenshot_requests, {}); }
 void screenshot_written() { ++s_screenshots_written; }
+frame_counters& counters() {
+    static frame_counters s_counters;
+    return s_counters;
+}
 }  // namespace render_backend
 
 namespace render {
@@ -51,6 +55,14 @@ bool request_screenshot(std::string _path) {
     return true;
 }
 int screenshots_written() { return render_backend::s_screenshots_written; }
+bool read_frame(std::vector<uint8_t>& _rgba, int& _width, int& _height) {
+    auto& f = render_backend::current_hooks().read_frame;
+    return f && f(_rgba, _width, _height);
+}
+frame_stats last_frame_stats() {
+    const auto& c = render_backend::counters();
+    return {c.cameras, c.draw_calls, c.triangles, c.post_passes};
+}
 }  // namespace render
 
 // ---- textures ------------------------------------------------------------------------------

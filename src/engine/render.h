@@ -284,7 +284,7 @@ public:
     color m_end_color = color(1.0f, 1.0f, 1.0f, 0.0f);  // colour at the end of life (multiplied)
     float m_gravity = 0.0f;        // multiplier of 9.81 downwards
     shape_kind m_shape = shape_kind::cone;
-    float m_cone_angle = 25.0f;    // degrees from the object's forward
+    float m_cone_angle = 25.0f;    // degrees between the object's forward and the cone's side
     float m_shape_radius = 0.0f;   // emission from a disc (cone) or a ball (sphere)
     bool m_world_space = true;     // particles stay where emitted when the object moves
 
@@ -331,6 +331,17 @@ bool available();
 bool request_screenshot(std::string _path);
 // Number of screenshots written so far (tools and tests wait for it).
 int screenshots_written();
+// Reads back the window's picture of the last rendered frame: RGBA rows from the bottom up.
+// False when no renderer.
+bool read_frame(std::vector<uint8_t>& _rgba, int& _width, int& _height);
+// What the last frame drew (tests and benchmarks).
+struct frame_stats {
+    int cameras = 0;
+    int draw_calls = 0;
+    int64_t triangles = 0;
+    int post_passes = 0;
+};
+frame_stats last_frame_stats();
 // The OpenGL backend; needs the platform's GL context (platform_sdl) to exist.
 std::unique_ptr<system> create_gl_renderer();
 

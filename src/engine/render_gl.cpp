@@ -193,6 +193,16 @@ public:
             if (r.m_gpu_ibo) glDeleteBuffers(1, &r.m_gpu_ibo);
             r.m_gpu_vao = r.m_gpu_vbo = r.m_gpu_ibo = 0;
         };
+        hooks.read_frame = [this](std::vector<uint8_t>& px, int& w, int& h) {
+            if (!m_screen.fb) return false;
+            w = m_screen.w;
+            h = m_screen.h;
+            px.resize(size_t(w) * size_t(h) * 4);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screen.fb);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            return true;
+        };
         render_backend::set_available(true);
     }
 
@@ -217,6 +227,7 @@ public:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gather(_rt);
+        render_backend::counters() = {};
         for (camera* c : m_cameras) draw_camera(*c);
         // Overlay canvases: onto the window's picture, last.
         for (canvas* cv : m_canvases)
@@ -417,6 +428,7 @@ private:
             tw = _cam.m_target->width();
             th = _cam.m_target->height();
         }
+        ++render_backend::counters().cameras;
         const material* post = _cam.post_pass().get();
         GLuint draw_fb = target_fb;
         fbo* scratch = nullptr;
@@ -448,6 +460,7 @@ private:
     }
 
     void run_post_pass(const material& _m, GLuint _src, GLuint _dst_fb, int _w, int _h) {
+        ++render_backend::counters().post_passes;
         static const int c_levels = material::property_to_id("_Levels");
         static const int c_strength = material::property_to_id("_DitherStrength");
         static const int c_color = material::property_to_id("_Color");
@@ -559,6 +572,7 @@ private:
         glBindBuffer(GL_ARRAY_BUFFER, m_stream_vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_v.size() * sizeof(vertex)), _v.data(), GL_STREAM_DRAW);
         glDrawArrays(_prim, 0, GLsizei(_v.size()));
+        count_draw(_prim == GL_TRIANGLE_STRIP ? int64_t(_v.size()) - 2 : int64_t(_v.size() / 3));
     }
 
     void draw_world(camera& _cam, int _tw, int _th) {
@@ -597,6 +611,7 @@ private:
                 }
                 glBindVertexArray(r->m_gpu_vao);
                 glDrawElements(GL_TRIANGLES, GLsizei(r->m_gpu_index_count), GL_UNSIGNED_INT, nullptr);
+                count_draw(int64_t(r->m_gpu_index_count / 3));
                 glDisable(GL_POLYGON_OFFSET_FILL);
             };
             if (tr.blending == blend::opaque) draw();
@@ -662,6 +677,11 @@ private:
     }
 
     static vec3 mid_point(vec3 a, vec3 b) { return (a + b) * 0.5f; }
+    static void count_draw(int64_t _triangles) {
+        auto& c = render_backend::counters();
+        ++c.draw_calls;
+        c.triangles += _triangles;
+    }
 
     // ---- canvases -------------------------------------------------------------------------
     struct ui_batch {
