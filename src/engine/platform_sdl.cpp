@@ -266,7 +266,10 @@ bool open_video(const config& _cfg, std::string* _error) {
     // Touch and mouse stay separate devices: the game reads the first touch itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    Uint32 sub = SDL_INIT_VIDEO | (offscreen ? 0 : SDL_INIT_GAMECONTROLLER);
+    const bool devices = !offscreen || _cfg.m_offscreen_devices;
+    // A hidden offscreen window never has the focus that controller events otherwise need.
+    if (offscreen) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    Uint32 sub = SDL_INIT_VIDEO | (devices ? SDL_INIT_GAMECONTROLLER : 0);
     if (SDL_Init(sub) != 0)
         return fail(_error, std::string("platform: cannot start SDL video (") + SDL_GetError() +
                                 (offscreen ? "); --offscreen needs SDL's offscreen driver with EGL (libegl1, libgl1-mesa-dri)"
@@ -304,7 +307,7 @@ bool open_video(const config& _cfg, std::string* _error) {
     // Offscreen frames are never shown: their size is the asked-for size.
     if (!offscreen) refresh_drawable_size();
     set_vsync_count(_cfg.m_vsync);
-    if (!offscreen) {
+    if (devices) {
         auto& f = input::feed();
         f.set_keyboard_present(true);
         f.set_mouse_present(true);

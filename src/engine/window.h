@@ -29,6 +29,9 @@ struct config {
     bool m_resizable = true;
     int m_vsync = 1;            // 0 off, 1 on
     int m_target_frame_rate = -1;  // -1: the platform's default (no cap beyond vsync)
+    // Offscreen only: read SDL's devices too (tests plug in virtual controllers). A window
+    // always reads them.
+    bool m_offscreen_devices = false;
     std::string m_title = "Peristalsis";
 };
 
