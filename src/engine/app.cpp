@@ -25,6 +25,15 @@ std::vector<factory_entry>& factories() {
     static std::vector<factory_entry> f;
     return f;
 }
+struct tool_entry {
+    int arg_count = 0;
+    std::string usage;
+    app_tool run;
+};
+std::map<std::string, tool_entry>& tools() {
+    static std::map<std::string, tool_entry> t;
+    return t;
+}
 std::map<std::string, app_command>& commands() {
     static std::map<std::string, app_command> c;
     return c;
@@ -61,7 +70,8 @@ private:
 }  // namespace
 
 const char* app_usage() {
-    return "usage: peristalsis [options]\n"
+    static std::string text;
+    text = "usage: peristalsis [options]\n"
            "  --help                   this text\n"
            "  --headless               no window, no renderer, no sound, simulated clock\n"
            "  --offscreen              render into an offscreen context, no window, simulated clock\n"
@@ -76,6 +86,12 @@ const char* app_usage() {
            "  --dump-at N PATH         write the live scenes as JSON at frame N\n"
            "  --screenshot-at N PATH   save a PNG screenshot at frame N\n"
            "  --render-clip RES OUT    render sound resource RES to the WAV file OUT and exit\n";
+    for (const auto& [option, t] : tools()) text += "  " + t.usage + "\n";
+    return text.c_str();
+}
+
+void register_app_tool(std::string option, int arg_count, std::string usage, app_tool t) {
+    tools()[std::move(option)] = tool_entry{arg_count, std::move(usage), std::move(t)};
 }
 
 bool parse_app_options(int argc, char** argv, app_options& o, std::string& error) {
@@ -153,6 +169,11 @@ bool parse_app_options(int argc, char** argv, app_options& o, std::string& error
             if (!value(2)) return false;
             o.render_clip = std::make_pair(std::string(argv[i + 1]), std::string(argv[i + 2]));
             i += 2;
+        } else if (auto t = tools().find(a); t != tools().end()) {
+            if (!value(t->second.arg_count)) return false;
+            o.tool = a;
+            o.tool_args.assign(argv + i + 1, argv + i + 1 + t->second.arg_count);
+            i += t->second.arg_count;
         } else {
             error = "unknown option " + a;
             return false;
@@ -200,6 +221,7 @@ int run_app(int argc, char** argv) {
     if (!opt.data_dir.empty()) files::set_data_folder(opt.data_dir);
     prefs::reload();
 
+    if (!opt.tool.empty()) return tools()[opt.tool].run(opt.tool_args);
     if (opt.render_clip) {
         auto it = commands().find("render_clip");
         if (it == commands().end()) {

@@ -30,6 +30,9 @@ struct app_options {
     std::vector<std::pair<int64_t, std::string>> screenshot_at;  // frame, path
     std::string input_script;
     std::optional<std::pair<std::string, std::string>> render_clip;  // resource, out.wav
+    // A registered command-line tool given on the command line, with its arguments.
+    std::string tool;
+    std::vector<std::string> tool_args;
 
     bool simulated_clock() const { return headless || offscreen; }
 };
@@ -47,6 +50,11 @@ void register_system_factory(std::string name, int order, system_factory f);
 // process exit code.
 using app_command = std::function<int(const app_options&)>;
 void register_app_command(std::string name, app_command c);
+
+// A tool with its own option ("--print-language NAME ARRAY"): takes `arg_count` values, runs
+// instead of the game once the resources are found, and returns the exit code.
+using app_tool = std::function<int(const std::vector<std::string>& args)>;
+void register_app_tool(std::string option, int arg_count, std::string usage, app_tool t);
 
 // The whole program: returns the exit code.
 int run_app(int argc, char** argv);

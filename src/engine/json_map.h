@@ -12,7 +12,15 @@
 
 #include <nlohmann/json.hpp>
 
-#define ENGINE_JSON_RECORD(type_, ...) NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(type_, __VA_ARGS__)
+// Defines to_json/from_json for the order-keeping JSON type (use it in the record's namespace).
+#define ENGINE_JSON_RECORD(Type, ...)                                                            \
+    inline void to_json(nlohmann::ordered_json& nlohmann_json_j, const Type& nlohmann_json_t) {   \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                  \
+    }                                                                                            \
+    inline void from_json(const nlohmann::ordered_json& nlohmann_json_j, Type& nlohmann_json_t) { \
+        const Type nlohmann_json_default_obj{};                                                  \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM_WITH_DEFAULT, __VA_ARGS__))   \
+    }
 
 namespace engine::json_map {
 

@@ -49,14 +49,16 @@ void wait_seconds::await_suspend(std::coroutine_handle<routine::promise_type> h)
     auto& p = h.promise();
     p.m_wake_time = rt().time + double(m_seconds);
     p.m_wait_frame = false;
-    p.m_frame_issued = rt().frame_count;
+    // Awaited during a frame: resume on a later frame; between frames: on the coming one.
+    p.m_frame_issued = rt().frame_count + (rt().in_frame ? 1 : 0);
 }
 
 void next_frame::await_suspend(std::coroutine_handle<routine::promise_type> h) noexcept {
     auto& p = h.promise();
     p.m_wake_time = -1.0;
     p.m_wait_frame = true;
-    p.m_frame_issued = rt().frame_count;
+    // Awaited during a frame: resume on a later frame; between frames: on the coming one.
+    p.m_frame_issued = rt().frame_count + (rt().in_frame ? 1 : 0);
 }
 
 bool routine_handle::running() const {

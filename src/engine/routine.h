@@ -27,7 +27,7 @@ public:
         // What this routine is suspended on.
         double m_wake_time = -1.0;     // wait_seconds: game time to resume at
         bool m_wait_frame = false;     // next_frame: resume on the next frame
-        uint64_t m_frame_issued = 0;   // frame on which next_frame was awaited
+        uint64_t m_frame_issued = 0;   // earliest frame on which it may resume
         std::coroutine_handle<> m_continuation;  // the parent awaiting this one
         promise_type* m_child = nullptr;         // on the root: innermost awaited sub-routine
         promise_type* m_parent = nullptr;        // on a sub-routine: the routine awaiting it

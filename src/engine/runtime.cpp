@@ -222,6 +222,7 @@ void runtime::step_frame(float dt) {
     dt = std::clamp(dt, 0.0f, clock::c_max_frame_time);
     rt.delta_time = dt;
     rt.time += double(dt);
+    rt.in_frame = true;
 
     for (auto& hook : m_frame_hooks) hook(*this);
     for (auto& s : m_systems) s->begin_frame(*this);
@@ -257,7 +258,7 @@ void runtime::step_frame(float dt) {
             routine_entry e = rt.routines[i];
             if (!e.owner || !e.handle || e.handle.done()) continue;
             routine::promise_type* leaf = innermost(&e.handle.promise());
-            bool ready = leaf->m_frame_issued < frame + 1 && frame > leaf->m_frame_issued;
+            bool ready = frame >= leaf->m_frame_issued;
             if (ready && !leaf->m_wait_frame && leaf->m_wake_time >= 0.0)
                 ready = rt.time + 1e-6 >= leaf->m_wake_time;
             if (!ready) continue;
@@ -284,6 +285,7 @@ void runtime::step_frame(float dt) {
     end_of_frame();
     for (auto& s : m_systems) s->end_frame(*this);
     ++rt.frame_count;
+    rt.in_frame = false;
 }
 
 void runtime::run_fixed_steps() {

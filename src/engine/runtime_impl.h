@@ -30,6 +30,7 @@ struct runtime::impl {
     float fixed_step = 0.02f;
     bool in_fixed = false;
     uint64_t frame_count = 0;
+    bool in_frame = false;     // between the start and the end of step_frame
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
     // ---- components, in execution order (order, creation index)

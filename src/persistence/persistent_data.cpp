@@ -1,0 +1,121 @@
+#include "persistence/persistent_data.h"
+
+#include <string>
+
+#include "core/help_lib.h"
+#include "engine/files.h"
+#include "engine/json_map.h"
+#include "engine/log.h"
+#include "engine/registry.h"
+#include "persistence/p_file.h"
+
+namespace game {
+
+// Created early (after the options loader) so that managers reading the progress or the level
+// sequence when they are created find the file already read.
+static engine::component_registrar<persistent_data> s_persistent_data_reg{
+    "persistent_data", -800, [](engine::fields<persistent_data>& f) {
+        f.field("m_seq", &persistent_data::m_seq);
+        f.field("m_prog", &persistent_data::m_prog);
+        f.field("m_wh", &persistent_data::m_wh);
+        f.field("m_sa", &persistent_data::m_sa);
+    }};
+
+namespace {
+
+// A record the game can play from: every row has its two cells, every tool its flag, and the
+// step is one of the level sequence (a larger one would index past the table).
+bool is_well_formed(const p_file& _record) {
+    for (const std::vector<int32_t>* row :
+         {&_record.prog0, &_record.prog1, &_record.prog2, &_record.prog3, &_record.prog4})
+        if (row->size() < 2) return false;
+    if (_record.wh.size() < size_t(persistent_data::c_tool_count)) return false;
+    return _record.seq >= 0 && _record.seq < int32_t(help_lib::s_level_sequence.size());
+}
+
+}  // namespace
+
+std::filesystem::path persistent_data::p_file_path() {
+    return engine::files::data_folder() / std::string(c_file_name);
+}
+
+void persistent_data::awake() {
+    generic_singleton::awake();
+    read_p_file();
+}
+
+void persistent_data::read_p_file() {
+    engine::files::create_directories(engine::files::data_folder());
+    const std::filesystem::path path = p_file_path();
+
+    // No file yet: a new player. Nothing is written until progress is made.
+    if (!engine::files::exists(path)) {
+        set_default_values();
+        return;
+    }
+
+    // A bad file stays on disk until the next write replaces it.
+    std::optional<std::string> text = engine::files::read_text(path);
+    p_file record;
+    if (!text || !engine::json_map::from_text(*text, record) || !is_well_formed(record)) {
+        set_default_values();
+        return;
+    }
+
+    m_seq = record.seq;
+    m_prog = {record.prog0, record.prog1, record.prog2, record.prog3, record.prog4};
+    m_wh = record.wh;
+    m_sa = record.sa;
+    if (m_sa.size() != size_t(help_lib::get_thing_type_num()))
+        m_sa.assign(size_t(help_lib::get_thing_type_num()), 0);
+}
+
+bool persistent_data::write_p_file() {
+    engine::files::create_directories(engine::files::data_folder());
+
+    p_file record;
+    record.seq = m_seq;
+    // Rows the game never created are written as [0, 0], so the file always reads back.
+    auto row = [this](size_t i) {
+        return i < m_prog.size() ? m_prog[i] : std::vector<int32_t>{0, 0};
+    };
+    record.prog0 = row(0);
+    record.prog1 = row(1);
+    record.prog2 = row(2);
+    record.prog3 = row(3);
+    record.prog4 = row(4);
+    record.wh = m_wh;
+    record.sa = m_sa;
+
+    const std::string text = engine::json_map::to_text(record, true);
+    engine::log(text);
+
+    std::string error;
+    const std::filesystem::path path = p_file_path();
+    if (!engine::files::write_text(path, text, &error)) {
+        // Progress stays in memory for this scene; the last good file is kept.
+        engine::log_error("could not write " + path.string() + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+void persistent_data::set_default_values() {
+    m_seq = 0;
+    m_prog.assign(size_t(c_level_count), std::vector<int32_t>{0, 0});
+    m_wh.assign(size_t(c_tool_count), 0);
+    if (m_sa.size() != size_t(help_lib::get_thing_type_num()))
+        m_sa.assign(size_t(help_lib::get_thing_type_num()), 0);
+}
+
+void persistent_data::print_p_data() const {
+    engine::log(std::to_string(m_seq));
+    for (const std::vector<int32_t>& row : m_prog) {
+        std::string line;
+        for (size_t i = 0; i < row.size(); ++i) line += (i ? ", " : "") + std::to_string(row[i]);
+        engine::log(line);
+    }
+    for (int32_t flag : m_wh) engine::log(std::to_string(flag));
+}
+
+}  // namespace game

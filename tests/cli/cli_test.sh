@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The program's command line: runs, dumps, refusals and their exit codes.
+set -u
+exe="$1"
+fails=0
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+check() {  # name expected_code command...
+  local name=$1 expected=$2; shift 2
+  "$@" >"$tmp/out" 2>"$tmp/err"
+  local code=$?
+  if [ "$code" -ne "$expected" ]; then
+    echo "FAIL $name: exit $code, expected $expected"; cat "$tmp/err"; fails=$((fails + 1))
+  fi
+}
+contains() {  # name file text
+  if ! grep -qF -- "$3" "$2"; then echo "FAIL $1: no '$3' in $(basename "$2")"; cat "$2"; fails=$((fails + 1)); fi
+}
+
+check help 0 "$exe" --help
+contains help "$tmp/out" "--dump-scene NAME"
+
+check runs_a_scene 0 "$exe" --headless --frames 3 --scene engine_test_a --data-dir "$tmp/data"
+
+check dump_scene 0 "$exe" --dump-scene engine_test_a --data-dir "$tmp/data"
+contains dump_scene "$tmp/out" '"path": "/a_root/a_child"'
+
+check unknown_component 2 "$exe" --headless --frames 3 --scene engine_test_bad_component --data-dir "$tmp/data"
+contains unknown_component "$tmp/err" 'resources/scenes/engine_test_bad_component.json: object "/broken_root/child": unknown component "no_such_component"'
+
+check unknown_scene 2 "$exe" --headless --frames 3 --scene no_such_scene --data-dir "$tmp/data"
+check bad_option 2 "$exe" --frobnicate
+
+printf '0 key w down\n0.05 dump %s\n0.1 quit\n' "$tmp/dump.json" >"$tmp/script.txt"
+check input_script 0 "$exe" --headless --scene engine_test_a --input-script "$tmp/script.txt" --data-dir "$tmp/data"
+contains input_script "$tmp/dump.json" '"name": "engine_test_a"'
+
+printf '0 key w sideways\n' >"$tmp/bad_script.txt"
+check bad_input_script 2 "$exe" --headless --scene engine_test_a --input-script "$tmp/bad_script.txt"
+contains bad_input_script "$tmp/err" "line 1"
+
+check dump_at 0 "$exe" --headless --frames 5 --scene engine_test_a --dump-at 2 "$tmp/at.json" --data-dir "$tmp/data"
+contains dump_at "$tmp/at.json" '"frame": 2'
+
+check print_language 0 "$exe" --print-language days_language_data english
+contains print_language "$tmp/out" "Monday"
+check print_language_missing 2 "$exe" --print-language no_such_table english
+
+# No display and no --headless: says so and stops (never hangs).
+check no_display 1 env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$exe" --scene engine_test_a --frames 3
+contains no_display "$tmp/err" "--headless"
+
+[ "$fails" -eq 0 ] && echo "all command-line checks passed"
+exit "$fails"

@@ -1,0 +1,36 @@
+#pragma once
+// The shared headless fixture (simulated clock, private data folder) plus what the game's core
+// tests also need: captured log lines, and input and platform answers reset after each test.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/platform.h"
+#include "test_support.h"
+
+namespace core_test {
+
+class runtime_fixture : public test_support::headless_test {
+public:
+    void SetUp() override {
+        engine::input::feed() = engine::input::device_feed{};
+        headless_test::SetUp();
+        m_folder = m_data.path;
+    }
+    void TearDown() override {
+        headless_test::TearDown();
+        engine::input::feed() = engine::input::device_feed{};
+        engine::platform::set_preferred_locale_override(std::nullopt);
+        engine::platform::set_desktop_resolution_override(std::nullopt);
+    }
+
+    void step(int frames = 1) { m_rt->step_frames(frames); }
+
+    std::filesystem::path m_folder;
+    test_support::log_capture m_log;
+    std::vector<std::string>& m_lines = m_log.out;
+    std::vector<std::string>& m_errors = m_log.err;
+};
+
+}  // namespace core_test

@@ -1,0 +1,219 @@
+#include "engine/prefab.h"
+#include "engine/scene_loader.h"
+#include "recorder.h"
+#include "test_support.h"
+
+using namespace engine;
+using test_support::recorder;
+
+namespace {
+
+class Scenes : public test_support::headless_test {};
+
+const char* c_scene = R"({ "objects": [
+  { "name": "3d_camera", "layer": 8, "tag": "MainCamera", "position": [1, 2, 3],
+    "components": [ { "type": "test_recorder", "m_label": "cam", "m_target": "/3d_camera/hit_target" } ],
+    "children": [
+      { "name": "hit_target", "position": [0, 0, 3] },
+      { "name": "off", "active": false, "children": [ { "name": "deep" } ] } ] },
+  { "name": "other", "rotation": [0, 90, 0],
+    "components": [ { "type": "test_recorder", "m_label": "other", "m_counter": 7, "m_speed": 2.5,
+                      "m_target": "3d_camera/off/deep" } ] } ] })";
+
+TEST_F(Scenes, LoadedFromJsonWithFieldsAndReferences) {
+    scene* s = load_json("level", c_scene);
+    ASSERT_NE(s, nullptr);
+    game_object* cam = find_object("/3d_camera");
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->layer(), 8);
+    EXPECT_EQ(cam->tag(), "MainCamera");
+    auto* rec = cam->get_component<recorder>();
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->m_label, "cam");
+    EXPECT_EQ(rec->m_target, find_object("/3d_camera/hit_target"));
+    EXPECT_NEAR(rec->m_target->get_transform().position().z, 6.0f, 1e-5f);
+    // References reach inactive objects; lookups by name do not.
+    auto* other = find_object("other")->get_component<recorder>();
+    ASSERT_NE(other->m_target, nullptr);
+    EXPECT_EQ(other->m_target->name(), "deep");
+    EXPECT_EQ(other->m_counter, 7);
+    EXPECT_FLOAT_EQ(other->m_speed, 2.5f);
+    EXPECT_EQ(find_object("deep"), nullptr);
+    EXPECT_EQ(find_object("/3d_camera/off/deep"), nullptr);
+}
+
+TEST_F(Scenes, LookupsByNameAndPath) {
+    load_json("level", c_scene);
+    struct c { const char* query; const char* expected_path; };
+    for (auto [q, expected] : {c{"hit_target", "/3d_camera/hit_target"}, c{"/3d_camera/hit_target", "/3d_camera/hit_target"},
+                                c{"3d_camera/hit_target", "/3d_camera/hit_target"}, c{"/hit_target", nullptr},
+                                c{"/3d_camera/missing", nullptr}, c{"nothing", nullptr}, c{"", nullptr}}) {
+        game_object* o = find_object(q);
+        if (!expected) EXPECT_EQ(o, nullptr) << q;
+        else {
+            ASSERT_NE(o, nullptr) << q;
+            EXPECT_EQ(o->path(), expected) << q;
+        }
+    }
+}
+
+TEST_F(Scenes, ComponentLookupsInChildrenAndParents) {
+    game_object* root = make("root");
+    game_object* a = game_object::create_child("a", *root);
+    game_object* b = game_object::create_child("b", *a);
+    game_object* c = game_object::create_child("c", *root);
+    auto* rb = b->add_component<recorder>();
+    auto* rc = c->add_component<recorder>();
+    auto* rroot = root->add_component<recorder>();
+    EXPECT_EQ(root->get_component_in_children<recorder>(), rroot);  // self first
+    EXPECT_EQ(a->get_component_in_children<recorder>(), rb);
+    EXPECT_EQ(root->get_components_in_children<recorder>(), (std::vector<recorder*>{rroot, rb, rc}));
+    EXPECT_EQ(b->get_component_in_parent<recorder>(), rb);
+    EXPECT_EQ(a->get_component_in_parent<recorder>(), rroot);
+    c->set_active(false);
+    EXPECT_EQ(root->get_components_in_children<recorder>().size(), 2u);
+    EXPECT_EQ(find_objects_of_type<recorder>().size(), 2u);
+}
+
+TEST_F(Scenes, ReparentingKeepsWorldPoseOrLocalPose) {
+    game_object* p = make("p");
+    p->get_transform().set_position({10, 0, 0});
+    p->get_transform().set_rotation(math::euler(0, 90, 0));
+    game_object* o = make("o");
+    o->get_transform().set_position({1, 2, 3});
+    o->get_transform().set_parent(&p->get_transform(), true);
+    EXPECT_NEAR(glm::length(o->get_transform().position() - vec3(1, 2, 3)), 0.0f, 1e-4f);
+    EXPECT_EQ(o->path(), "/p/o");
+    o->get_transform().set_parent(nullptr, false);
+    EXPECT_EQ(o->path(), "/o");
+    EXPECT_EQ(m_scene->roots().size(), 2u);
+}
+
+TEST_F(Scenes, LoadsTakeEffectAtTheEndOfTheFrameAndReplaceOrAdd) {
+    rt().set_build_scenes({"engine_test_a", "engine_test_b"});
+    EXPECT_EQ(rt().scene_count(), 1);
+    rt().load_scene("engine_test_a");
+    EXPECT_EQ(rt().scene_count(), 1);  // not yet
+    EXPECT_EQ(rt().find_scene("engine_test_a"), nullptr);
+    frames(1);
+    EXPECT_EQ(rt().scene_count(), 1);
+    EXPECT_NE(rt().find_scene("engine_test_a"), nullptr);
+    EXPECT_EQ(rt().find_scene("test_scene"), nullptr);  // replaced
+    EXPECT_EQ(rt().get_scene_at(0).build_index(), 0);
+    rt().load_scene(1, load_mode::additive);
+    frames(1);
+    EXPECT_EQ(rt().scene_count(), 2);
+    EXPECT_NE(find_object("b_root"), nullptr);
+    EXPECT_NE(find_object("a_root"), nullptr);
+}
+
+class counter_component : public component {
+public:
+    static inline int s_destroyed = 0;
+    void on_destroy() override { ++s_destroyed; }
+};
+const component_registrar<counter_component> s_counter{"test_counter", 0};
+
+TEST_F(Scenes, ReplacingLoadDestroysEverythingLoaded) {
+    counter_component::s_destroyed = 0;
+    make("x")->add_component<counter_component>();
+    make("y")->add_component<counter_component>();
+    rt().load_scene("engine_test_a");
+    frames(1);
+    EXPECT_EQ(counter_component::s_destroyed, 2);
+}
+
+TEST_F(Scenes, FailedLoadKeepsTheLoadedScenes) {
+    test_support::log_capture logs;
+    rt().load_scene("no_such_scene");
+    frames(1);
+    EXPECT_EQ(rt().scene_count(), 1);
+    EXPECT_NE(rt().find_scene("test_scene"), nullptr);
+    EXPECT_TRUE(logs.has_err("no_such_scene"));
+}
+
+struct bad_case {
+    const char* name;
+    const char* text;
+    const char* message;  // part of the error
+};
+
+TEST_F(Scenes, BadSceneDataFailsWithAMessageNamingFileAndObject) {
+    test_support::log_capture logs;
+    const bad_case cases[] = {
+        {"unknown component", R"({"objects":[{"name":"a","children":[{"name":"b","components":[{"type":"no_such_thing"}]}]}]})",
+         "bad.json: object \"/a/b\": unknown component \"no_such_thing\""},
+        {"unknown field", R"({"objects":[{"name":"a","components":[{"type":"test_recorder","m_nope":1}]}]})",
+         "object \"/a\": component \"test_recorder\": unknown field \"m_nope\""},
+        {"wrong type", R"({"objects":[{"name":"a","components":[{"type":"test_recorder","m_counter":"x"}]}]})",
+         "field \"m_counter\": expected an integer"},
+        {"missing reference", R"({"objects":[{"name":"a","components":[{"type":"test_recorder","m_target":"/ghost"}]}]})",
+         "object \"/a\": no object at path \"/ghost\""},
+        {"unknown template", R"({"objects":[{"template":"things/no_such_template","name":"t"}]})",
+         "object \"/t\": unknown template \"things/no_such_template\""},
+        {"unknown key", R"({"objects":[{"name":"a","positon":[0,0,0]}]})", "unknown key \"positon\""},
+        {"bad vector", R"({"objects":[{"name":"a","position":[0,0]}]})", "\"position\" must be [x, y, z]"},
+        {"not a scene", R"([1,2])", "an \"objects\" list"},
+        {"layer", R"({"objects":[{"name":"a","layer":40}]})", "\"layer\" must be 0..31"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rt().load_scene_from_json("bad", c.text, "bad.json"), nullptr) << c.name;
+        EXPECT_NE(rt().last_load_error().find(c.message), std::string::npos)
+            << c.name << ": " << rt().last_load_error();
+    }
+    EXPECT_EQ(rt().scene_count(), 1);
+}
+
+TEST_F(Scenes, TemplatesInstantiateFreshHierarchiesNamedClone) {
+    auto p = prefab::load("templates/engine_test_thing");
+    ASSERT_NE(p, nullptr);
+    game_object* a = instantiate(*p, vec3(1, 0, 0), math::identity());
+    game_object* b = instantiate(*p);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->name(), "engine_test_thing(Clone)");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->get_transform().position(), vec3(1, 0, 0));
+    // The reference inside the template points into each copy, not the other one.
+    auto* ra = a->get_component<recorder>();
+    auto* rb = b->get_component<recorder>();
+    ASSERT_NE(ra->m_target, nullptr);
+    EXPECT_EQ(ra->m_target, &a->get_transform().find("marker")->object());
+    EXPECT_EQ(rb->m_target, &b->get_transform().find("marker")->object());
+    EXPECT_EQ(ra->m_counter, 3);
+}
+
+TEST_F(Scenes, SceneInstancesOverrideTemplateFields) {
+    load_json("t", R"({"objects":[{"template":"templates/engine_test_thing","name":"thing_07","position":[0,1,0],
+        "components":[{"type":"test_recorder","m_counter":9}]}]})");
+    game_object* t = find_object("thing_07");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->get_components<recorder>().size(), 1u);
+    EXPECT_EQ(t->get_component<recorder>()->m_counter, 9);
+    EXPECT_EQ(t->get_component<recorder>()->m_label, "from template");
+    EXPECT_NE(find_object("thing_07/marker"), nullptr);
+}
+
+TEST_F(Scenes, CopiesOfLiveObjectsKeepFieldsAndRemapInnerReferences) {
+    load_json("t", R"({"objects":[{"template":"templates/engine_test_thing","name":"orig"}]})");
+    game_object* orig = find_object("orig");
+    game_object* copy = instantiate(*orig);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "orig(Clone)");
+    EXPECT_EQ(copy->get_component<recorder>()->m_target, &copy->get_transform().find("marker")->object());
+}
+
+TEST_F(Scenes, DumpListsEveryObjectWithPathsPosesAndFields) {
+    load_json("level", c_scene);
+    json d = rt().dump_scenes();
+    const json& scenes = d["scenes"];
+    ASSERT_EQ(scenes.size(), 2u);
+    const json& objs = scenes[1]["objects"];
+    ASSERT_EQ(objs.size(), 5u);
+    EXPECT_EQ(objs[1]["path"], "/3d_camera/hit_target");
+    EXPECT_EQ(objs[1]["position"], json::array({1.0, 2.0, 6.0}));
+    EXPECT_EQ(objs[2]["active_self"], false);
+    EXPECT_EQ(objs[0]["components"][0]["type"], "test_recorder");
+    EXPECT_EQ(objs[0]["components"][0]["fields"]["m_target"], "/3d_camera/hit_target");
+}
+
+}  // namespace

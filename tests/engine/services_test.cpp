@@ -1,0 +1,282 @@
+#include <fstream>
+#include <set>
+
+#include "engine/files.h"
+#include "engine/input_script.h"
+#include "engine/json_map.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "test_support.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(Random, RangesFollowTheirEndRules) {
+    random::seed(7);
+    std::set<int> ints;
+    float lo = 1.0f, hi = 0.0f;
+    for (int i = 0; i < 20000; ++i) {
+        const int v = random::range(0, 3);
+        ints.insert(v);
+        const float f = random::value();
+        lo = std::min(lo, f);
+        hi = std::max(hi, f);
+    }
+    EXPECT_EQ(ints, (std::set<int>{0, 1, 2}));
+    EXPECT_GE(lo, 0.0f);
+    EXPECT_LE(hi, 1.0f);
+    EXPECT_EQ(random::range(5, 5), 5);
+    EXPECT_NEAR(glm::length(random::on_unit_sphere()), 1.0f, 1e-5f);
+    EXPECT_LE(glm::length(random::inside_unit_sphere()), 1.0f + 1e-6f);
+    EXPECT_NEAR(glm::length(random::rotation_uniform()), 1.0f, 1e-5f);
+}
+
+TEST(Random, TheSameSeedRepeats) {
+    random::seed(99);
+    const float a = random::range(-5.0f, 5.0f);
+    const int b = random::range(0, 1000);
+    random::seed(99);
+    EXPECT_EQ(random::range(-5.0f, 5.0f), a);
+    EXPECT_EQ(random::range(0, 1000), b);
+}
+
+TEST(Files, WritesAreWholeAndReplaceTheOldFile) {
+    test_support::temp_folder dir;
+    const auto path = dir.path / "sub" / "save.json";
+    ASSERT_TRUE(files::write_text(path, "first"));
+    ASSERT_TRUE(files::write_text(path, "second"));
+    EXPECT_EQ(files::read_text(path).value_or(""), "second");
+    // No temporary files are left beside it.
+    int count = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path / "sub")) count += e.is_regular_file();
+    EXPECT_EQ(count, 1);
+}
+
+TEST(Files, AFailedWriteLeavesTheOldFileAndSaysWhy) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    test_support::temp_folder dir;
+    const auto path = dir.path / "save.json";
+    ASSERT_TRUE(files::write_text(path, "kept"));
+    std::filesystem::permissions(dir.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::string why;
+    EXPECT_FALSE(files::write_text(path, "lost", &why));
+    EXPECT_FALSE(why.empty());
+    std::filesystem::permissions(dir.path, std::filesystem::perms::owner_all);
+    EXPECT_EQ(files::read_text(path).value_or(""), "kept");
+}
+
+TEST(Files, AWriteIntoAPathThatIsAFolderFailsCleanly) {
+    test_support::temp_folder dir;
+    std::filesystem::create_directories(dir.path / "taken");
+    std::string why;
+    EXPECT_FALSE(files::write_text(dir.path / "taken", "x", &why));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path / "taken"));
+    EXPECT_FALSE(why.empty());
+}
+
+TEST(Files, DataFolderComesFromTheEnvironmentUnlessOverridden) {
+    setenv("PERISTALSIS_DATA_DIR", "/tmp/pd_test_dir", 1);
+    EXPECT_EQ(files::default_data_folder(), std::filesystem::path("/tmp/pd_test_dir"));
+    unsetenv("PERISTALSIS_DATA_DIR");
+    setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
+    EXPECT_EQ(files::default_data_folder(), std::filesystem::path("/tmp/xdg/peristalsis"));
+    unsetenv("XDG_DATA_HOME");
+    files::set_data_folder("/tmp/explicit");
+    EXPECT_EQ(files::data_folder(), std::filesystem::path("/tmp/explicit"));
+    files::set_data_folder({});
+}
+
+TEST(Prefs, IntegersAndTextsSurviveASaveAndABrokenFileStartsEmpty) {
+    test_support::temp_folder dir;
+    files::set_data_folder(dir.path);
+    prefs::reload();
+    EXPECT_EQ(prefs::get_int("Property0", 3), 3);
+    prefs::set_int("Property0", 5);
+    prefs::set_string("LastResetDate0", "2026-12-23");
+    ASSERT_TRUE(prefs::save());
+    prefs::reload();
+    EXPECT_EQ(prefs::get_int("Property0"), 5);
+    EXPECT_EQ(prefs::get_string("LastResetDate0"), "2026-12-23");
+    EXPECT_EQ(prefs::get_int("LastResetDate0", -1), -1);  // wrong type: the default
+    {
+        std::ofstream(dir.path / "prefs.json") << "{ broken";
+    }
+    test_support::log_capture logs;
+    prefs::reload();
+    EXPECT_FALSE(prefs::has_key("Property0"));
+    EXPECT_TRUE(logs.has_err("prefs"));
+    files::set_data_folder({});
+    prefs::reload();
+}
+
+struct sample_record {
+    int seq = 1;
+    std::vector<int> prog0 = {0, 0};
+    std::string name = "x";
+};
+ENGINE_JSON_RECORD(sample_record, seq, prog0, name)
+
+TEST(JsonMap, MissingKeysKeepDefaultsAndMismatchesAreErrors) {
+    sample_record r;
+    std::string err;
+    ASSERT_TRUE(json_map::from_text(R"({"seq": 4})", r, &err)) << err;
+    EXPECT_EQ(r.seq, 4);
+    EXPECT_EQ(r.prog0, (std::vector<int>{0, 0}));
+    sample_record untouched;
+    untouched.seq = 77;
+    EXPECT_FALSE(json_map::from_text(R"({"seq": "four"})", untouched, &err));
+    EXPECT_FALSE(err.empty());
+    EXPECT_EQ(untouched.seq, 77);  // a failed read changes nothing
+    EXPECT_FALSE(json_map::from_text("not json", untouched, &err));
+    EXPECT_FALSE(json_map::from_text("[]", untouched, &err));
+    // Declared order, four-space indentation.
+    EXPECT_EQ(json_map::to_text(sample_record{}),
+              "{\n    \"seq\": 1,\n    \"prog0\": [\n        0,\n        0\n    ],\n    \"name\": \"x\"\n}");
+}
+
+TEST(Resources, PathsThatLeaveTheFolderAreRefused) {
+    struct c { const char* p; bool ok; };
+    for (auto [p, ok] : {c{"language/days_language_data", true}, c{"sounds/servo_motor", true}, c{"../etc/passwd", false},
+                         c{"/etc/passwd", false}, c{"a/../../b", false}, c{"a//b", false}, c{"a\\b", false},
+                         c{"", false}, c{"./a", false}, c{"c:/x", false}})
+        EXPECT_EQ(resources::is_safe_path(p), ok) << p;
+    resources::set_root(PERISTALSIS_SOURCE_RESOURCES);
+    EXPECT_FALSE(resources::load_text("../CMakeLists.txt").has_value());
+    EXPECT_TRUE(resources::load_text("scenes/engine_test_a").has_value());
+}
+
+struct made_thing {
+    int value = 0;
+};
+int g_made = 0;
+const resources::registrar s_made{[] {
+    resources::register_generator<made_thing>("test/made", [] {
+        ++g_made;
+        return std::make_shared<made_thing>(made_thing{42});
+    });
+}};
+
+TEST(Resources, GeneratorsRunLazilyOnceAndAreListed) {
+    resources::clear_cache();
+    const int before = g_made;
+    auto a = resources::load<made_thing>("test/made");
+    auto b = resources::load<made_thing>("test/made");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->value, 42);
+    EXPECT_EQ(g_made, before + 1);
+    EXPECT_EQ(resources::load<made_thing>("test/missing"), nullptr);
+    EXPECT_EQ(resources::list<made_thing>("test/"), (std::vector<std::string>{"test/made"}));
+}
+
+TEST(InputScript, MalformedLinesAreReportedWithTheirNumber) {
+    struct c { const char* text; const char* error; };
+    for (auto [text, error] : {c{"0 key w sideways", "line 1"}, c{"# c\nx key w down", "line 2: expected a time"},
+                               c{"1 joystick fire", "unknown device"}, c{"2 mouse move 1", "mouse move DX DY"},
+                               c{"3 gamepad axis left_q 1", "gamepad axis"}, c{"4 touch down 0.5", "touch down"},
+                               c{"5 dump", "dump PATH"}}) {
+        input_script s;
+        std::string err;
+        EXPECT_FALSE(s.parse(text, err)) << text;
+        EXPECT_NE(err.find(error), std::string::npos) << text << " -> " << err;
+    }
+    input_script ok;
+    std::string err;
+    EXPECT_TRUE(ok.parse("0 key w down # forward\n\n10 key w up\n2 mouse move 100 0\n3 gamepad connect\n"
+                         "3 gamepad button south down\n3 gamepad axis left_x 0.8\n4 touch down 0.9 0.8\n5 touch up\n"
+                         "12 dump /tmp/x.json\n15 quit\n", err))
+        << err;
+    EXPECT_EQ(ok.events().size(), 10u);
+    EXPECT_EQ(ok.events()[1].words[0], "mouse");  // sorted by time
+}
+
+class Input : public test_support::headless_test {};
+
+TEST_F(Input, PressedHeldReleasedFollowTheFrames) {
+    using namespace engine::input;
+    feed().set_key(key::w, true);
+    frames(1);
+    EXPECT_TRUE(key_pressed(key::w));
+    EXPECT_TRUE(key_held(key::w));
+    frames(1);
+    EXPECT_FALSE(key_pressed(key::w));
+    EXPECT_TRUE(key_held(key::w));
+    feed().set_key(key::w, false);
+    frames(1);
+    EXPECT_TRUE(key_released(key::w));
+    EXPECT_FALSE(key_held(key::w));
+    frames(1);
+    EXPECT_FALSE(key_released(key::w));
+}
+
+TEST_F(Input, ATapBetweenFramesStillCountsOnce) {
+    using namespace engine::input;
+    feed().set_mouse_button(mouse_button::left, true);
+    feed().set_mouse_button(mouse_button::left, false);
+    frames(1);
+    EXPECT_TRUE(mouse_pressed(mouse_button::left));
+    EXPECT_TRUE(mouse_released(mouse_button::left));
+    frames(1);
+    EXPECT_FALSE(mouse_pressed(mouse_button::left));
+    EXPECT_FALSE(mouse_released(mouse_button::left));
+}
+
+TEST_F(Input, MotionAndScrollLastOneFrameAndAbsentDevicesReadAsRest) {
+    using namespace engine::input;
+    feed().add_mouse_motion({3, 4});
+    feed().add_mouse_motion({1, 0});
+    feed().add_mouse_scroll({0, 1});
+    frames(1);
+    EXPECT_EQ(mouse_delta(), vec2(4, 4));
+    EXPECT_EQ(mouse_scroll(), vec2(0, 1));
+    frames(1);
+    EXPECT_EQ(mouse_delta(), vec2(0, 0));
+    EXPECT_FALSE(gamepad_present());
+    feed().set_gamepad_axis(gamepad_axis::right_trigger, 0.7f);
+    frames(1);
+    EXPECT_EQ(gamepad_axis_value(gamepad_axis::right_trigger), 0.0f);
+    feed().set_gamepad_present(true);
+    feed().set_gamepad_axis(gamepad_axis::right_trigger, 0.7f);
+    feed().set_gamepad_axis(gamepad_axis::left_x, -3.0f);
+    frames(1);
+    EXPECT_FLOAT_EQ(gamepad_axis_value(gamepad_axis::right_trigger), 0.7f);
+    EXPECT_FLOAT_EQ(gamepad_axis_value(gamepad_axis::left_x), -1.0f);
+}
+
+TEST_F(Input, TheFirstTouchHasPhases) {
+    using namespace engine::input;
+    feed().set_touch_present(true);
+    feed().set_touch(true, {0.9f, 0.8f});
+    frames(1);
+    EXPECT_EQ(first_touch().phase, touch_phase::began);
+    feed().set_touch(true, {0.5f, 0.5f});
+    frames(1);
+    EXPECT_EQ(first_touch().phase, touch_phase::moved);
+    EXPECT_NEAR(first_touch().delta.x, -0.4f, 1e-6f);
+    frames(1);
+    EXPECT_EQ(first_touch().phase, touch_phase::stationary);
+    feed().set_touch(false, {});
+    frames(1);
+    EXPECT_EQ(first_touch().phase, touch_phase::ended);
+}
+
+TEST_F(Input, ScriptedEventsArriveOnTheFrameThatReachesTheirTime) {
+    using namespace engine::input;
+    input_script s;
+    std::string err;
+    ASSERT_TRUE(s.parse("0.1 key space down\n0.2 key space up\n0.25 quit\n", err));
+    s.install(rt());
+    int pressed_frame = -1, released_frame = -1;
+    for (int f = 0; f < 30 && !rt().quit_requested(); ++f) {
+        rt().step_frame(1.0f / 60.0f);
+        if (key_pressed(key::space)) pressed_frame = f;
+        if (key_released(key::space)) released_frame = f;
+    }
+    EXPECT_EQ(pressed_frame, 5);   // time 0.1 is frame 6's (index 5) time
+    EXPECT_EQ(released_frame, 11);
+    EXPECT_TRUE(rt().quit_requested());
+}
+
+}  // namespace
