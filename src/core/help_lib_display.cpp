@@ -1,19 +1,17 @@
+// help_lib's display operations: the low-resolution render targets, the resolution list and the
+// canvas helpers.
 #include "core/help_lib_display.h"
 
+#include "core/help_lib.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "persistence/game_options.h"
 
-namespace game::help_lib_display {
+namespace game {
 
 namespace {
-window_size_source s_window_size_source = nullptr;
-
-int window_size(bool _height) {
-    if (s_window_size_source) return s_window_size_source(_height);
-    return _height ? engine::window::height() : engine::window::width();
-}
 
 void insert_camera(engine::game_object* _go, std::string_view _camera_path) {
     if (!_go) return;
@@ -22,32 +20,10 @@ void insert_camera(engine::game_object* _go, std::string_view _camera_path) {
     engine::game_object* cam_go = engine::find_object(_camera_path);
     cv->set_world_camera(cam_go ? cam_go->get_component<engine::camera>() : nullptr);
 }
+
 }  // namespace
 
-int compute_new_resolution_width_and_maintain_aspect_ratio(int _old_width, int _old_height, int _new_height) {
-    // Single precision on purpose: the widths must match the ones the targets were designed at.
-    const float w = static_cast<float>(_old_width) / static_cast<float>(_old_height) * static_cast<float>(_new_height);
-    return engine::math::round_to_int(w);
-}
-
-std::shared_ptr<engine::render_texture> create_new_render_texture_from_old(
-    const std::shared_ptr<engine::render_texture>& _rt, int _width, int _height) {
-    const int depth = _rt ? _rt->depth_bits() : 24;
-    const auto format = _rt ? _rt->color_format() : engine::render_texture::format::rgba8;
-    auto t = std::make_shared<engine::render_texture>(_width, _height, depth, format);
-    t->m_nearest = true;
-    t->m_repeat = false;
-    return t;
-}
-
-bool render_texture_is_original(const engine::render_texture* _rt) {
-    return _rt && (_rt->m_name == c_3d_rt_name || _rt->m_name == c_2d_rt_name);
-}
-
-void destroy_old_render_texture(const std::shared_ptr<engine::render_texture>& _rt) {
-    if (!_rt || render_texture_is_original(_rt.get())) return;
-    _rt->destroy();
-}
+namespace help_lib_display {
 
 void resize_render_texture(engine::camera* _cam, engine::raw_image* _raw_image, int _window_width,
                            int _window_height, int _target_height) {
@@ -58,22 +34,13 @@ void resize_render_texture(engine::camera* _cam, engine::raw_image* _raw_image, 
         return;
     }
     std::shared_ptr<engine::render_texture> old = _cam->target_texture();
-    const int w = compute_new_resolution_width_and_maintain_aspect_ratio(_window_width, _window_height, _target_height);
-    auto fresh = create_new_render_texture_from_old(old, w, _target_height);
+    const int w = help_lib::compute_new_resolution_width_and_maintain_aspect_ratio(_window_width, _window_height,
+                                                                                  _target_height);
+    auto fresh = help_lib::create_new_render_texture_from_old(old, w, _target_height);
     _cam->set_target_texture(fresh);
     if (_raw_image) _raw_image->set_texture(fresh);
-    destroy_old_render_texture(old);
+    help_lib::destroy_old_render_texture(old);
 }
-
-void resize_3d_render_texture(engine::camera* _cam_3d, engine::raw_image* _raw_image_3d) {
-    resize_render_texture(_cam_3d, _raw_image_3d, window_size(false), window_size(true), c_3d_render_height);
-}
-
-void resize_2d_render_texture(engine::camera* _cam_2d, engine::raw_image* _raw_image_2d) {
-    resize_render_texture(_cam_2d, _raw_image_2d, window_size(false), window_size(true), c_2d_render_height);
-}
-
-void set_window_size_source(window_size_source _source) { s_window_size_source = _source; }
 
 std::vector<engine::window::display_mode> unique_resolutions(const std::vector<engine::window::display_mode>& _modes) {
     std::vector<engine::window::display_mode> out;
@@ -89,17 +56,57 @@ std::vector<engine::window::display_mode> unique_resolutions(const std::vector<e
     return out;
 }
 
-std::vector<engine::window::display_mode> get_supported_resolutions() {
-    return unique_resolutions(engine::window::display_modes());
+}  // namespace help_lib_display
+
+int32_t help_lib::compute_new_resolution_width_and_maintain_aspect_ratio(int32_t _old_width, int32_t _old_height,
+                                                                         int32_t _new_height) {
+    // Single precision on purpose: these are the widths the targets were designed at.
+    const float w = static_cast<float>(_old_width) / static_cast<float>(_old_height) * static_cast<float>(_new_height);
+    return engine::math::round_to_int(w);
 }
 
-void enable_canvas_components(engine::game_object* _go, bool _value) {
+std::shared_ptr<engine::render_texture> help_lib::create_new_render_texture_from_old(
+    const std::shared_ptr<engine::render_texture>& _rt, int32_t _width, int32_t _height) {
+    const int depth = _rt ? _rt->depth_bits() : 24;
+    const auto format = _rt ? _rt->color_format() : engine::render_texture::format::rgba8;
+    auto t = std::make_shared<engine::render_texture>(_width, _height, depth, format);
+    t->m_nearest = true;
+    t->m_repeat = false;
+    return t;
+}
+
+bool help_lib::render_texture_is_original(const engine::render_texture* _rt) {
+    return _rt && (_rt->m_name == c_3d_rt_name || _rt->m_name == c_2d_rt_name);
+}
+
+void help_lib::destroy_old_render_texture(const std::shared_ptr<engine::render_texture>& _rt) {
+    if (!_rt || render_texture_is_original(_rt.get())) return;
+    _rt->destroy();
+}
+
+void help_lib::resize_3d_render_texture(engine::camera* _cam_3d, engine::raw_image* _raw_image_3d) {
+    help_lib_display::resize_render_texture(_cam_3d, _raw_image_3d, game_options::s_window_width,
+                                            game_options::s_window_height, c_3d_render_height);
+}
+
+void help_lib::resize_2d_render_texture(engine::camera* _cam_2d, engine::raw_image* _raw_image_2d) {
+    help_lib_display::resize_render_texture(_cam_2d, _raw_image_2d, game_options::s_window_width,
+                                            game_options::s_window_height, c_2d_render_height);
+}
+
+std::vector<engine::window::display_mode> help_lib::get_supported_resolutions() {
+    return help_lib_display::unique_resolutions(engine::window::display_modes());
+}
+
+void help_lib::enable_canvas_components(engine::game_object* _go, bool _value) {
     if (!_go) return;
     if (auto* c = _go->get_component<engine::canvas>()) c->set_enabled(_value);
     if (auto* s = _go->get_component<engine::canvas_scaler>()) s->set_enabled(_value);
 }
 
-void insert_2d_camera_into_canvas(engine::game_object* _go) { insert_camera(_go, "/2d_camera"); }
-void insert_3d_camera_into_canvas(engine::game_object* _go) { insert_camera(_go, "/3d_camera"); }
+void help_lib::insert_2d_camera_into_canvas(engine::game_object* _go) { insert_camera(_go, "/2d_camera"); }
+void help_lib::insert_3d_camera_into_canvas(engine::game_object* _go) { insert_camera(_go, "/3d_camera"); }
 
-}  // namespace game::help_lib_display
+void help_lib::capture_screenshot() { engine::render::request_screenshot(create_screenshot_path().string()); }
+
+}  // namespace game

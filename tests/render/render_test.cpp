@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "core/help_lib.h"
 #include "core/help_lib_display.h"
 #include "engine/render.h"
 #include "engine/system.h"
@@ -114,6 +115,23 @@ TEST_F(Render, SandboxScreenshotHasTheWindowSizeAndShowsTheLitTube) {
     EXPECT_EQ(stats.cameras, 2);
     EXPECT_EQ(stats.post_passes, 1);
     EXPECT_GE(stats.triangles, 1280);
+}
+
+TEST_F(Render, CaptureScreenshotWritesTheNextFrameIntoTheDataFolder) {
+    load_tube();
+    frames(1);
+    game::help_lib::capture_screenshot();
+    frames(1);
+    std::vector<std::filesystem::path> shots;
+    for (const auto& e : std::filesystem::directory_iterator(m_data.path))
+        if (e.path().extension() == ".png") shots.push_back(e.path());
+    ASSERT_EQ(shots.size(), 1u);
+    const std::string name = shots[0].filename().string();
+    EXPECT_EQ(name.rfind("screen_", 0), 0u) << name;
+    int w = 0, h = 0, n = 0;
+    ASSERT_TRUE(stbi_info(shots[0].string().c_str(), &w, &h, &n));
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
 }
 
 TEST_F(Render, DitherPassReducesTheNumberOfColours) {
