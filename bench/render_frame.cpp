@@ -53,7 +53,7 @@ void frame_with_read_back(benchmark::State& state, const char* scene_name) {
     state.counters["height"] = h;
 }
 
-void BM_sandbox_frame_854x480(benchmark::State& state) { frame_with_read_back(state, "sandbox_scene"); }
+void BM_sandbox_frame_854x480(benchmark::State& state) { frame_with_read_back(state, "sandbox_render_scene"); }
 BENCHMARK(BM_sandbox_frame_854x480)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -89,7 +89,7 @@ protected:
 };
 
 TEST_F(Render, SandboxScreenshotHasTheWindowSizeAndShowsTheLitTube) {
-    ASSERT_NE(rt().load_scene_now("sandbox_scene"), nullptr) << rt().last_load_error();
+    ASSERT_NE(rt().load_scene_now("sandbox_render_scene"), nullptr) << rt().last_load_error();
     frames(10);
     test_support::temp_folder out;
     const std::string path = (out.path / "shots" / "sandbox.png").string();
