@@ -4,6 +4,7 @@
 
 #include "engine/app.h"
 #include "engine/clock.h"
+#include "engine/font.h"
 #include "engine/input_script.h"
 #include "engine/log.h"
 #include "engine/render.h"
@@ -68,7 +69,13 @@ static resources::registrar s_render_app_reg{[] {
             return nullptr;
         }
         auto s = render::create_gl_renderer();
-        if (!s) fatal = "render: no OpenGL 3.3 renderer; install the Mesa drivers (libgl1-mesa-dri) or pass --headless";
+        if (!s) {
+            fatal = "render: no OpenGL 3.3 renderer; install the Mesa drivers (libgl1-mesa-dri) or pass --headless";
+            return s;
+        }
+        // Every screen of the game has Chinese text: without the font there is nothing to read.
+        std::string font_error;
+        if (!font::available(&font_error)) fatal = font_error;
         return s;
     });
     register_system_factory("screenshot_at", 1001, [](const app_options& o, std::string&) -> std::unique_ptr<system> {

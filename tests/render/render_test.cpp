@@ -213,6 +213,36 @@ TEST_F(Render, PrivateMaterialColourChangesOnlyItsRenderer) {
     EXPECT_LT(m.x, 40.0f);
 }
 
+TEST_F(Render, BlackOpaqueSplatIsInvisibleAndColouredSplatShows) {
+    auto quad = [](float z) {
+        auto m = std::make_shared<mesh>();
+        m->positions = {{-5, -5, z}, {5, -5, z}, {5, 5, z}, {-5, 5, z}};
+        m->indices = {0, 1, 2, 0, 2, 3};
+        return m;
+    };
+    load_json("splat", R"({ "objects": [
+      { "name": "cam", "components": [ { "type": "camera" } ] },
+      { "name": "ambient", "components": [ { "type": "light", "m_kind": "ambient" } ] },
+      { "name": "wall", "components": [ { "type": "mesh_renderer" } ] },
+      { "name": "splat", "components": [ { "type": "mesh_renderer", "m_material": "materials/blood_splat" } ] } ] })");
+    auto* wall = find_object("wall")->get_component<mesh_renderer>();
+    wall->m_mesh = quad(4);
+    wall->get_material()->set_shader("unlit");
+    auto* splat = find_object("splat")->get_component<mesh_renderer>();
+    splat->m_mesh = quad(3.9f);
+    splat->get_material()->set_shader("splat");
+    const int color_id = material::property_to_id("_Color");
+    splat->get_material()->set_color(color_id, color(0, 0, 0, 1));  // the not-yet-shown colour
+    frames(1);
+    vec3 hidden = frame().mean();
+    EXPECT_GT(hidden.y, 200.0f) << "the white wall shows through";
+    splat->get_material()->set_color(color_id, color(0.8f, 0, 0, 1));
+    frames(1);
+    vec3 shown = frame().mean();
+    EXPECT_LT(shown.y, hidden.y - 100.0f) << "the splat covers the wall";
+    EXPECT_GT(shown.x, shown.y);
+}
+
 TEST_F(Render, ResizedTargetIsDrawnAndShownFullScreen) {
     load_tube();
     auto* cam = find_object("3d_camera")->get_component<camera>();
