@@ -724,6 +724,17 @@ private:
             uv = {s.x, s.y, s.x + s.z, s.y + s.w};
         }
         vec2 p0{_r.x, _r.y}, p1{_r.x + _r.width, _r.y + _r.height};
+        if (_img.m_preserve_aspect && _img.m_sprite && _img.m_sprite->tex && _r.width > 0 && _r.height > 0) {
+            // Fit the sprite's shape inside the rectangle, centred.
+            const float sw = _img.m_sprite->uv_rect.z * float(_img.m_sprite->tex->width());
+            const float sh = _img.m_sprite->uv_rect.w * float(_img.m_sprite->tex->height());
+            if (sw > 0 && sh > 0) {
+                const float k = std::min(_r.width / sw, _r.height / sh);
+                const vec2 c = (p0 + p1) * 0.5f, half = vec2(sw, sh) * k * 0.5f;
+                p0 = c - half;
+                p1 = c + half;
+            }
+        }
         if (_img.m_type == image::image_type::simple || _img.m_fill_amount >= 1.0f) {
             ui_quad(tex, p0, p1, uv, _c);
             return;

@@ -270,7 +270,7 @@ TEST_F(Render, CanvasTextIsDrawnIntoTheTwoDTarget) {
           { "type": "canvas_scaler", "m_reference_resolution": [1024, 576] } ], "children": [
         { "name": "text", "components": [
           { "type": "rect_transform", "m_anchor_min": [0, 0], "m_anchor_max": [1, 1], "m_size_delta": [0, 0] },
-          { "type": "text_label", "m_text": "肠道 COLON 肠道 COLON 肠道", "m_font_size": 120, "m_alignment": 4,
+          { "type": "text_label", "m_text": "肠道 COLON 肠道 COLON 肠道", "m_font_size": 120, "m_alignment": "middle_center",
             "m_color": [0, 1, 0, 1] } ] } ] },
       { "name": "overlay", "components": [ { "type": "canvas", "m_sorting_order": 1 } ], "children": [
         { "name": "2d_raw_image", "components": [

@@ -283,6 +283,25 @@ TEST_F(Ui, SceneButtonsCallNamedHandlersAndWidgetsLoadTheirFields) {
     EXPECT_EQ(spy->m_new_games, 1);
 }
 
+TEST_F(Ui, EnumerationsReadNamesOrNumbersAndRejectOthers) {
+    load_json("hud", R"({ "objects": [ { "name": "bar", "components": [
+        { "type": "image", "m_type": "filled", "m_fill_method": "vertical", "m_fill_origin": 1 },
+        { "type": "text_label", "m_alignment": 8 } ] } ] })");
+    auto* img = find_object("bar")->get_component<image>();
+    EXPECT_EQ(img->m_type, image::image_type::filled);
+    EXPECT_EQ(img->m_fill_method, image::fill_method::vertical);
+    EXPECT_EQ(find_object("bar")->get_component<text_label>()->m_alignment, text_label::align::lower_right);
+    test_support::log_capture logs;
+    const std::pair<const char*, const char*> bad[] = {
+        {"image", R"j("m_fill_method": "diagonal")j"}, {"text_label", R"j("m_alignment": 9)j"},
+        {"text_label", R"j("m_alignment": true)j"}};
+    for (auto [type, field] : bad) {
+        const std::string text = std::string(R"j({ "objects": [ { "name": "x", "components": [ { "type": ")j") + type +
+                                 "\", " + field + " } ] } ] }";
+        EXPECT_EQ(rt().load_scene_from_json("bad", text, "bad.json"), nullptr) << text;
+    }
+}
+
 TEST_F(Ui, AnUnknownTextureOnARawImageFailsTheSceneLoad) {
     test_support::log_capture logs;
     scene* s = rt().load_scene_from_json("bad", R"({ "objects": [ { "name": "canvas", "components": [
