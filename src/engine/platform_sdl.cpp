@@ -151,6 +151,16 @@ void refresh_drawable_size() {
     }
 }
 
+// Mouse coordinates come in window points; the engine counts drawable pixels (they differ on
+// high-density displays).
+vec2 points_to_pixels(float _x, float _y) {
+    int ww = 0, wh = 0;
+    if (s_state.m_window) SDL_GetWindowSize(s_state.m_window, &ww, &wh);
+    float kx = ww > 0 ? float(s_state.m_width) / float(ww) : 1.0f;
+    float ky = wh > 0 ? float(s_state.m_height) / float(wh) : 1.0f;
+    return {_x * kx, _y * ky};
+}
+
 void handle_event(runtime& _rt, const SDL_Event& _e) {
     auto& f = input::feed();
     switch (_e.type) {
@@ -168,8 +178,12 @@ void handle_event(runtime& _rt, const SDL_Event& _e) {
     }
     case SDL_MOUSEMOTION:
         if (_e.motion.which == SDL_TOUCH_MOUSEID) break;
-        f.add_mouse_motion({float(_e.motion.xrel), -float(_e.motion.yrel)});
-        f.set_mouse_position({float(_e.motion.x), float(s_state.m_height - _e.motion.y)});
+        {
+            vec2 d = points_to_pixels(float(_e.motion.xrel), float(_e.motion.yrel));
+            vec2 p = points_to_pixels(float(_e.motion.x), float(_e.motion.y));
+            f.add_mouse_motion({d.x, -d.y});
+            f.set_mouse_position({p.x, float(s_state.m_height) - p.y});
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -178,7 +192,10 @@ void handle_event(runtime& _rt, const SDL_Event& _e) {
         if (_e.button.button == SDL_BUTTON_LEFT) f.set_mouse_button(input::mouse_button::left, down);
         else if (_e.button.button == SDL_BUTTON_RIGHT) f.set_mouse_button(input::mouse_button::right, down);
         else if (_e.button.button == SDL_BUTTON_MIDDLE) f.set_mouse_button(input::mouse_button::middle, down);
-        f.set_mouse_position({float(_e.button.x), float(s_state.m_height - _e.button.y)});
+        {
+            vec2 p = points_to_pixels(float(_e.button.x), float(_e.button.y));
+            f.set_mouse_position({p.x, float(s_state.m_height) - p.y});
+        }
         break;
     }
     case SDL_MOUSEWHEEL: {

@@ -256,6 +256,21 @@ vec3 line_renderer::world_position(int _index) const {
 
 // ---- cameras -------------------------------------------------------------------------------
 
+namespace {
+std::vector<const camera*>& live_cameras() {
+    static std::vector<const camera*> s_live;
+    return s_live;
+}
+}  // namespace
+
+camera::camera() { live_cameras().push_back(this); }
+camera::~camera() { std::erase(live_cameras(), this); }
+bool camera::is_live(const camera* _c) {
+    if (!_c) return false;
+    const auto& l = live_cameras();
+    return std::find(l.begin(), l.end(), _c) != l.end();
+}
+
 int camera::pixel_width() const {
     if (m_target && !m_target->destroyed()) return m_target->width();
     return window::width();

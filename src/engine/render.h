@@ -227,6 +227,10 @@ public:
 // A camera: renders what its culling mask shows into its target, in order of depth.
 class camera : public component {
 public:
+    camera();
+    ~camera() override;
+    // True while `_c` points at a camera that exists (canvases keep plain pointers to theirs).
+    static bool is_live(const camera* _c);
     enum class clear_mode { solid_color, depth_only, nothing };
     float m_field_of_view = 60.0f;  // vertical, degrees
     float m_near_clip = 0.03f;

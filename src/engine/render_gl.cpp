@@ -2,6 +2,8 @@
 // canvases, the post passes, and the window's picture; writes screenshots.
 #include <epoxy/gl.h>
 
+// stb is compiled into this file privately; the functions it does not use are expected.
+#pragma GCC diagnostic ignored "-Wunused-function"
 // Private to this file, so that no other user of stb can clash with it.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -230,6 +232,7 @@ public:
         render_backend::counters() = {};
         for (camera* c : m_cameras) draw_camera(*c);
         // Overlay canvases: onto the window's picture, last.
+        // A canvas whose camera is gone draws nowhere rather than onto the window.
         for (canvas* cv : m_canvases)
             if (!cv->m_world_camera) draw_canvas(*cv, m_screen.fb, ww, wh);
         auto requests = render_backend::take_screenshot_requests();
@@ -455,7 +458,7 @@ private:
         }
         draw_world(_cam, tw, th);
         for (canvas* cv : m_canvases)
-            if (cv->m_world_camera == &_cam) draw_canvas(*cv, draw_fb, tw, th);
+            if (cv->world_camera() == &_cam) draw_canvas(*cv, draw_fb, tw, th);
         if (post) run_post_pass(*post, scratch->color, target_fb, tw, th);
     }
 

@@ -81,7 +81,7 @@ canvas* rect_transform::get_canvas() const { return object().get_component_in_pa
 // ---- canvas --------------------------------------------------------------------------------
 
 vec2 canvas::pixel_size() const {
-    if (m_world_camera) return {float(m_world_camera->pixel_width()), float(m_world_camera->pixel_height())};
+    if (camera* c = world_camera()) return {float(c->pixel_width()), float(c->pixel_height())};
     return {float(window::width()), float(window::height())};
 }
 

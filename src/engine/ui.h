@@ -74,7 +74,8 @@ public:
     camera* m_world_camera = nullptr;
     int m_sorting_order = 0;  // among canvases of the same target: lower drawn first
 
-    camera* world_camera() const { return m_world_camera; }
+    // The camera, or null when none is set or it no longer exists.
+    camera* world_camera() const { return camera::is_live(m_world_camera) ? m_world_camera : nullptr; }
     void set_world_camera(camera* _c) { m_world_camera = _c; }
     // Pixel size of the target.
     vec2 pixel_size() const;

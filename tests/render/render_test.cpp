@@ -1,5 +1,7 @@
 // The OpenGL renderer in an offscreen context: pictures are checked coarsely (size, not blank,
 // which colours dominate, how many colours), never pixel by pixel.
+// stb is compiled into this file privately; the functions it does not use are expected.
+#pragma GCC diagnostic ignored "-Wunused-function"
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>

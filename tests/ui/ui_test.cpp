@@ -128,6 +128,11 @@ TEST_F(Ui, CanvasWithACameraTakesTheSizeOfItsTarget) {
     vec2 p{0.0f};
     ASSERT_TRUE(ui::pointer_position(*cv, p));
     EXPECT_TRUE(near(p.x, 512.0f) && near(p.y, 288.0f)) << p.x << "," << p.y;
+    // A destroyed camera is not followed: the canvas falls back to the window's size.
+    destroy(cam);
+    frames(1);
+    EXPECT_EQ(cv->world_camera(), nullptr);
+    EXPECT_TRUE(near(cv->pixel_size().x, 1280.0f));
 }
 
 // ---- graphics --------------------------------------------------------------------------------
