@@ -322,7 +322,10 @@ static component_registrar<rect_transform> s_rect_reg{"rect_transform", 0, [](fi
     f.field("m_size_delta", &rect_transform::m_size_delta);
 }};
 static component_registrar<canvas> s_canvas_reg{"canvas", 0, [](fields<canvas>& f) {
-    f.field("m_world_camera", &canvas::m_world_camera);
+    // Written through world_camera(): a destroyed camera is dumped as none, never followed.
+    f.property("m_world_camera", "component",
+               [](canvas& c, const json& j, load_context& ctx) { field_traits<camera*>::read(j, c.m_world_camera, ctx); },
+               [](const canvas& c) { return write_component_ref(c.world_camera()); });
     f.field("m_sorting_order", &canvas::m_sorting_order);
 }};
 static component_registrar<canvas_scaler> s_scaler_reg{"canvas_scaler", 0, [](fields<canvas_scaler>& f) {
