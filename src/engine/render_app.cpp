@@ -31,7 +31,16 @@ public:
     void begin_frame(runtime&) override {
         const int64_t frame = int64_t(clock::frame_count());
         for (const auto& [n, path] : m_at)
-            if (n == frame) render::request_screenshot(path);
+            if (n == frame) {
+                render::request_screenshot(path);
+                ++m_requested;
+            }
+    }
+    ~screenshot_at_system() override {
+        // A run that stopped first must not look as if it had written them.
+        if (m_requested < m_at.size())
+            log_error("render: " + std::to_string(m_at.size() - m_requested) +
+                      " screenshot(s) not taken: the run ended before their frame (frames count from 0)");
     }
     void end_frame(runtime& _rt) override {
         if (m_quit_after && int64_t(clock::frame_count()) >= m_last) _rt.request_quit();
@@ -41,6 +50,7 @@ private:
     std::vector<std::pair<int64_t, std::string>> m_at;
     bool m_quit_after = false;
     int64_t m_last = 0;
+    size_t m_requested = 0;
 };
 
 window::config config_from(const app_options& _o) {
