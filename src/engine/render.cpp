@@ -479,6 +479,8 @@ static component_registrar<camera> s_camera_reg{"camera", -100, [](fields<camera
     f.field("m_background", &camera::m_background);
     f.field("m_culling_mask", &camera::m_culling_mask);
     f.field("m_depth", &camera::m_depth);
+    f.field("m_darkness_start", &camera::m_darkness_start);
+    f.field("m_darkness_end", &camera::m_darkness_end);
     f.field("m_target", &camera::m_target);
 }};
 

@@ -241,6 +241,9 @@ public:
     color m_background = color(0.0f, 0.0f, 0.0f, 1.0f);
     int m_culling_mask = -1;  // bit per layer
     float m_depth = 0.0f;     // drawing order: lower first
+    // Lit surfaces fade to black from this distance to that one (the dark beyond the light).
+    float m_darkness_start = 12.0f;
+    float m_darkness_end = 28.0f;
     // Target; null renders to the window.
     std::shared_ptr<render_texture> m_target;
 

@@ -261,6 +261,13 @@ private:
 
     void make_default_textures() {
         m_white = std::make_shared<texture2d>(1, 1, color::white());
+        const int d = 8;
+        m_particle_disc = std::make_shared<texture2d>(d, d, color::clear());
+        for (int y = 0; y < d; ++y)
+            for (int x = 0; x < d; ++x) {
+                float dx = (float(x) + 0.5f) / d - 0.5f, dy = (float(y) + 0.5f) / d - 0.5f;
+                if (dx * dx + dy * dy <= 0.25f) m_particle_disc->set_pixel(x, y, color::white());
+            }
         // The default water on wet walls: soft bright ripples on grey, tiling.
         const int n = 64;
         m_water = std::make_shared<texture2d>(n, n);
@@ -552,7 +559,10 @@ private:
         glUniform1i(p.loc("u_lit"), tr.lit ? 1 : 0);
         glUniform2f(p.loc("u_snap_res"), tr.snap ? float(_tw) : 0.0f, tr.snap ? float(_th) : 0.0f);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture_id(m.get_texture(c_main)));
+        auto main_tex = m.get_texture(c_main);
+        // Particles without a picture are small round blobs rather than squares.
+        if (!main_tex && tr.mode == 3) main_tex = m_particle_disc;
+        glBindTexture(GL_TEXTURE_2D, texture_id(main_tex));
         glUniform1i(p.loc("u_main_tex"), 0);
         glActiveTexture(GL_TEXTURE1);
         auto water = m.get_texture(c_water);
@@ -592,9 +602,9 @@ private:
         glUniformMatrix4fv(p.loc("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
         glUniform3f(p.loc("u_cam_pos"), cam_pos.x, cam_pos.y, cam_pos.z);
         glUniform1f(p.loc("u_time"), clock::time());
-        // Darkness beyond the light: everything fades to black towards the far reach.
-        float fog_end = std::min(_cam.m_far_clip, 28.0f);
-        glUniform2f(p.loc("u_fog"), fog_end * 0.45f, fog_end);
+        // Darkness beyond the light: lit surfaces fade to black towards the far reach.
+        float fog_end = std::min(_cam.m_far_clip, std::max(_cam.m_darkness_end, 0.01f));
+        glUniform2f(p.loc("u_fog"), std::min(_cam.m_darkness_start, fog_end), fog_end);
         set_lights(p, _cam);
         auto visible = [&](const renderer& r) {
             return r.m_visible && (_cam.m_culling_mask & (1 << (r.object().layer() & 31)));
@@ -867,7 +877,7 @@ private:
     GLuint m_empty_vao = 0, m_stream_vao = 0, m_stream_vbo = 0;
     fbo m_screen;
     std::map<const camera*, fbo> m_scratch;
-    std::shared_ptr<texture2d> m_white, m_water;
+    std::shared_ptr<texture2d> m_white, m_water, m_particle_disc;
     std::vector<camera*> m_cameras;
     std::vector<canvas*> m_canvases;
     std::vector<mesh_renderer*> m_meshes;
