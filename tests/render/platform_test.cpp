@@ -177,3 +177,54 @@ TEST_F(Platform, QuitEventStopsTheRuntime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A real window; only where a display exists (run under xvfb-run to exercise it).
+class Windowed : public test_support::headless_test {
+protected:
+    void SetUp() override {
+        headless_test::SetUp();
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no display";
+        window::config cfg;
+        cfg.m_mode = window::mode::windowed;
+        cfg.m_width = 800;
+        cfg.m_height = 450;
+        std::string error;
+        auto p = window::create_platform(cfg, &error);
+        if (!p) GTEST_SKIP() << error;
+        rt().add_system(std::move(p));
+        auto r = render::create_gl_renderer();
+        ASSERT_NE(r, nullptr);
+        rt().add_system(std::move(r));
+    }
+};
+
+TEST_F(Windowed, ResizesGoesFullScreenAndBackAndStillRenders) {
+    EXPECT_EQ(window::current_mode(), window::mode::windowed);
+    EXPECT_EQ(window::width(), 800);
+    frames(1);
+    window::set_resolution(640, 360, false);
+    frames(2);
+    EXPECT_EQ(window::width(), 640);
+    EXPECT_EQ(window::height(), 360);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(render::read_frame(px, w, h));
+    EXPECT_EQ(w, 640) << "the window's picture follows its size";
+    const auto desktop = window::current_display_mode();
+    window::set_resolution(desktop.width, desktop.height, true);
+    frames(2);
+    EXPECT_TRUE(window::fullscreen());
+    window::set_resolution(800, 450, false);
+    frames(2);
+    EXPECT_FALSE(window::fullscreen());
+    EXPECT_EQ(window::width(), 800);
+    window::set_pointer_captured(true);
+    EXPECT_TRUE(window::pointer_captured());
+    window::set_pointer_captured(false);
+    EXPECT_FALSE(window::display_modes().empty());
+}
+
+}  // namespace
