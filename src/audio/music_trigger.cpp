@@ -1,0 +1,31 @@
+#include "audio/music_trigger.h"
+
+#include <cmath>
+
+#include "audio/music_player.h"
+#include "core/help_lib.h"
+#include "engine/registry.h"
+#include "engine/scene.h"
+
+namespace game {
+
+static engine::component_registrar<music_trigger> s_music_trigger_reg{
+    "music_trigger", 0, [](engine::fields<music_trigger>& f) {
+        f.field("m_audio_controller", &music_trigger::m_audio_controller);
+        f.field("m_fade_time", &music_trigger::m_fade_time);
+    }};
+
+void music_trigger::awake() {
+    // The trigger volume itself is the object's collider, marked as a trigger in the scene data.
+    object().set_layer(help_lib::c_physics_layer_tutorial_trigger);
+    m_fade_time = std::fabs(m_fade_time);
+}
+
+void music_trigger::on_trigger_enter(engine::collider&) { on_entered(); }
+
+void music_trigger::on_entered() {
+    if (music_player* player = help_lib::get_music_player()) player->play(m_audio_controller, m_fade_time);
+    object().set_active(false);
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#include "audio/sound_trigger.h"
+
+#include "core/help_lib.h"
+#include "engine/clock.h"
+#include "engine/registry.h"
+#include "engine/scene.h"
+
+namespace game {
+
+static engine::component_registrar<sound_trigger> s_sound_trigger_reg{
+    "sound_trigger", 0, [](engine::fields<sound_trigger>& f) {
+        f.field("m_as", &sound_trigger::m_as);
+        f.field("m_state", &sound_trigger::m_state);
+        f.field("m_start_time", &sound_trigger::m_start_time);
+    }};
+
+void sound_trigger::awake() {
+    object().set_layer(help_lib::c_physics_layer_tutorial_trigger);
+    m_as = object().get_component<engine::audio_source>();
+    // The trigger volume itself is the object's collider, marked as a trigger in the scene data.
+    m_state = -1;
+}
+
+void sound_trigger::on_trigger_enter(engine::collider&) { on_entered(); }
+
+void sound_trigger::on_entered() {
+    if (m_as) {
+        m_as->set_volume(m_as->volume() * help_lib::get_sound_volume());
+        m_as->play();
+    }
+    m_state = 0;
+    object().set_layer(help_lib::c_physics_layer_ignore_raycast);
+    m_start_time = engine::clock::time();
+}
+
+}  // namespace game
