@@ -699,12 +699,14 @@ private:
     // ---- canvases -------------------------------------------------------------------------
     struct ui_batch {
         GLuint tex = 0;
+        bool premultiplied = false;
         std::vector<vertex> verts;
     };
 
-    void ui_quad(GLuint _tex, vec2 _p0, vec2 _p1, vec4 _uv, const color& _c) {
-        if (m_batch.tex != _tex) flush_ui();
+    void ui_quad(GLuint _tex, vec2 _p0, vec2 _p1, vec4 _uv, const color& _c, bool _premultiplied = false) {
+        if (m_batch.tex != _tex || m_batch.premultiplied != _premultiplied) flush_ui();
         m_batch.tex = _tex;
+        m_batch.premultiplied = _premultiplied;
         vec4 k(_c.r, _c.g, _c.b, _c.a);
         vec3 n(0, 0, 1);
         vertex a{{_p0.x, _p0.y, 0}, n, k, {_uv.x, _uv.y}}, b{{_p1.x, _p0.y, 0}, n, k, {_uv.z, _uv.y}};
@@ -713,8 +715,9 @@ private:
     }
 
     void ui_triangle(GLuint _tex, vec2 _a, vec2 _b, vec2 _c, vec2 _ua, vec2 _ub, vec2 _uc, const color& _k) {
-        if (m_batch.tex != _tex) flush_ui();
+        if (m_batch.tex != _tex || m_batch.premultiplied) flush_ui();
         m_batch.tex = _tex;
+        m_batch.premultiplied = false;
         vec4 k(_k.r, _k.g, _k.b, _k.a);
         vec3 n(0, 0, 1);
         m_batch.verts.insert(m_batch.verts.end(), {vertex{{_a, 0}, n, k, _ua}, vertex{{_b, 0}, n, k, _ub}, vertex{{_c, 0}, n, k, _uc}});
@@ -724,6 +727,8 @@ private:
         if (m_batch.verts.empty()) return;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_batch.tex);
+        if (m_batch.premultiplied) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         stream_draw(m_batch.verts, GL_TRIANGLES);
         m_batch.verts.clear();
     }
@@ -836,8 +841,12 @@ private:
                     draw_image(*img, r, col);
                 } else if (auto* raw = dynamic_cast<raw_image*>(g)) {
                     vec4 u = raw->m_uv_rect;
+                    // What cameras drew is premultiplied by its alpha (the 2D target starts clear):
+                    // composite it as such, or the edges of text would darken twice.
+                    const bool pre = dynamic_cast<const render_texture*>(raw->m_texture.get()) != nullptr;
+                    color k = pre ? color(col.r * col.a, col.g * col.a, col.b * col.a, col.a) : col;
                     ui_quad(texture_id(raw->m_texture), {r.x, r.y}, {r.x + r.width, r.y + r.height},
-                            {u.x, u.y, u.x + u.z, u.y + u.w}, col);
+                            {u.x, u.y, u.x + u.z, u.y + u.w}, k, pre);
                 } else if (auto* txt = dynamic_cast<text_label*>(g)) {
                     draw_text(*txt, r, col, ppu);
                 }
