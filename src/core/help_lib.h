@@ -23,9 +23,13 @@ class render_texture;
 namespace window {
 struct display_mode;
 }
+class text_label;
 }  // namespace engine
 
 namespace game {
+
+template <class T>
+class pickwalker;
 
 // The scene managers reached through the accessors below. Each is a generic_singleton and is
 // defined by its own subsystem; naming the pointer needs no complete type.
@@ -323,6 +327,14 @@ public:
     static void stop_audio_if_playing(S& _source) {
         if (_source.is_playing()) _source.stop();
     }
+
+    // ======== menus (the cursor is a pickwalker of the entries' labels)
+    // Colours every entry: highlighted at the cursor, else locked or default.
+    static void assign_colours_to_menu_items(pickwalker<engine::text_label*>& _pickwalk);
+    // One frame of a walk's cross-fade at progress `_t` (0..1): the old entry dims, the new one
+    // brightens; at (approximately) 1 the walk completes and `_in_fade` is cleared.
+    static void pickwalk_text_colour_fade(pickwalker<engine::text_label*>& _pickwalker, engine::color _default_col,
+                                          engine::color _highlight_col, float _t, bool& _in_fade);
 
     // ======== text
     // Byte-exact, case-sensitive comparison.

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/registry.h"
 
@@ -70,23 +71,13 @@ bool is_safe_path(std::string_view path) {
     return true;
 }
 
-static std::optional<std::string> read_file(const fs::path& p) {
-    std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) return std::nullopt;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::optional<std::string> load_text(std::string_view path) {
     if (!is_safe_path(path) || st().root.empty()) return std::nullopt;
     const fs::path base = st().root / fs::path(std::string(path));
     for (const char* ext : {".json", ".txt", ""}) {
         fs::path p = base;
         p += ext;
-        if (auto t = read_file(p)) return t;
+        if (auto t = files::read_text(p)) return t;
     }
     return std::nullopt;
 }
