@@ -100,7 +100,7 @@ struct shader_traits {
 shader_traits traits_of(const std::string& _shader) {
     if (_shader == "psx_colon") return {1, true, true, blend::opaque};
     if (_shader == "unlit") return {0, false, true, blend::opaque};
-    if (_shader == "unlit_transparent") return {0, false, true, blend::alpha};
+    if (_shader == "unlit_transparent") return {3, false, true, blend::alpha};
     if (_shader == "particles_additive") return {3, false, false, blend::additive};
     if (_shader == "particles_alpha") return {3, false, false, blend::alpha};
     if (_shader == "splat") return {2, true, true, blend::alpha};

@@ -193,6 +193,26 @@ TEST_F(Render, MeshIsUploadedAgainWhenItsVersionChanges) {
     EXPECT_LT(green.x, 40.0f);
 }
 
+TEST_F(Render, OpaqueMeshesIgnoreVertexAlpha) {
+    // The colon keeps its wetness in the vertex alpha: a dry wall (alpha 0) must still be drawn.
+    auto quad = std::make_shared<mesh>();
+    quad->positions = {{-5, -5, 3}, {5, -5, 3}, {5, 5, 3}, {-5, 5, 3}};
+    quad->colors.assign(4, color(1, 1, 1, 0));
+    quad->indices = {0, 1, 2, 0, 2, 3};
+    load_json("dry", R"({ "objects": [
+      { "name": "cam", "components": [ { "type": "camera", "m_background": [0, 0, 1, 1] } ] },
+      { "name": "ambient", "components": [ { "type": "light", "m_kind": "ambient" } ] },
+      { "name": "wall", "components": [ { "type": "mesh_renderer" } ] } ] })");
+    auto* r = find_object("wall")->get_component<mesh_renderer>();
+    r->m_mesh = quad;
+    for (const char* shader : {"psx_lit", "psx_colon", "unlit"}) {
+        r->get_material()->set_shader(shader);
+        frames(1);
+        vec3 m = frame().mean();
+        EXPECT_GT(m.x, 150.0f) << shader << ": the wall, not the blue background";
+    }
+}
+
 TEST_F(Render, PrivateMaterialColourChangesOnlyItsRenderer) {
     auto quad = std::make_shared<mesh>();
     quad->positions = {{-5, -5, 3}, {5, -5, 3}, {5, 5, 3}, {-5, 5, 3}};
