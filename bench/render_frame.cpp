@@ -1,6 +1,7 @@
-// Time of one rendered frame of the sandbox (a 1,280-triangle tube of wet flesh, a spot light,
-// particles, a laser line, dither, a UI canvas with Chinese and English text) offscreen at
-// 854x480, with the frame read back to memory as a screenshot would.
+// Time of one rendered frame offscreen at 854x480, with the frame read back to memory as a
+// screenshot would: the renderer's sandbox (a 1,280-triangle tube of wet flesh, a spot light,
+// particles, a laser line, dither, a UI canvas with Chinese and English text) and the probe's
+// sandbox colon.
 #include <benchmark/benchmark.h>
 
 #include "engine/render.h"
@@ -53,8 +54,13 @@ void frame_with_read_back(benchmark::State& state, const char* scene_name) {
     state.counters["height"] = h;
 }
 
-void BM_sandbox_frame_854x480(benchmark::State& state) { frame_with_read_back(state, "sandbox_render_scene"); }
-BENCHMARK(BM_sandbox_frame_854x480)->Unit(benchmark::kMillisecond);
+// The renderer's own scene: tube, polyps, particles, laser, dither, two text labels.
+void BM_render_sandbox_frame_854x480(benchmark::State& state) { frame_with_read_back(state, "sandbox_render_scene"); }
+BENCHMARK(BM_render_sandbox_frame_854x480)->Unit(benchmark::kMillisecond);
+
+// The probe's sandbox colon (drawing only: no physics system is added here).
+void BM_sandbox_scene_frame_854x480(benchmark::State& state) { frame_with_read_back(state, "sandbox_scene"); }
+BENCHMARK(BM_sandbox_scene_frame_854x480)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
