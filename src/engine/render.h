@@ -107,7 +107,10 @@ private:
 //   "psx_colon"    the colon wall: vertex colour is the flesh and paint, vertex alpha the
 //                  wetness, shown as a wet highlight and the scrolling _WaterTex
 //   "unlit"        _MainTex times _Color times vertex colour
-//   "particles_additive", "particles_alpha"   camera-facing particle quads
+//   "unlit_transparent"  the same, alpha-blended
+//   "particles_additive", "particles_alpha"   camera-facing particle quads (round blobs
+//                  without a _MainTex)
+// Opaque shaders never read the vertex alpha as coverage (the colon keeps wetness there).
 //   "splat"        alpha-blended decal; _Color black and opaque means invisible
 //   "ui"           canvases
 //   "psx_dither"   the full-screen ordered-dither, reduced-colour post pass
