@@ -110,10 +110,11 @@ private:
 //   "unlit_transparent"  the same, alpha-blended
 //   "particles_additive", "particles_alpha"   camera-facing particle quads (round blobs
 //                  without a _MainTex)
-// Opaque shaders never read the vertex alpha as coverage (the colon keeps wetness there).
 //   "splat"        alpha-blended decal; _Color black and opaque means invisible
 //   "ui"           canvases
-//   "psx_dither"   the full-screen ordered-dither, reduced-colour post pass
+//   "psx_dither"   the full-screen ordered-dither, reduced-colour post pass (_Levels steps per
+//                  channel, _DitherStrength, _Color as a tint)
+// Opaque shaders never read the vertex alpha as coverage (the colon keeps wetness there).
 // Resources "materials/<name>" are JSON files under resources/materials/:
 //   { "shader": "psx_lit", "properties": { "_Color": [1, 1, 1, 1], "_MainTex": "textures/flesh",
 //     "_MainTex_ST": [scale x, scale y, offset x, offset y], "_Levels": 24 } }
