@@ -93,11 +93,11 @@ void software_raster::draw_mesh(const engine::mesh& m, int x0, int y0, int size,
                 const vec3 l = glm::normalize(light_pos - pos);
                 const float diffuse = std::max(0.0f, glm::dot(n, l));
                 // A tight highlight gives the wet look.
-                const float spec = std::pow(std::max(0.0f, glm::dot(n, glm::normalize(l + to_eye))), 24.0f);
+                const float highlight = std::pow(std::max(0.0f, glm::dot(n, glm::normalize(l + to_eye))), 24.0f);
                 const engine::color ca = m.colors[ia], cb = m.colors[ib], cc = m.colors[ic];
                 const vec3 albedo{ca.r * w0 + cb.r * w1 + cc.r * w2, ca.g * w0 + cb.g * w1 + cc.g * w2,
                                   ca.b * w0 + cb.b * w1 + cc.b * w2};
-                put(x, y, albedo * (0.22f + 0.85f * diffuse) * side + vec3{0.35f * spec});
+                put(x, y, albedo * (0.22f + 0.85f * diffuse) * side + vec3{0.35f * highlight});
             }
     }
 }
