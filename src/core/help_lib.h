@@ -204,6 +204,16 @@ public:
     // The waypoint transforms collected by the waypoint manager (which must exist).
     template <class M = rotation_waypoint_manager>
     static auto& get_rotation_waypoints() { return generic_singleton<M>::s_instance->m_rotation_waypoints; }
+    // The waypoint nearest to `_position`, ties to the later one; null when none lies within
+    // 1000 units (or there is no manager). The second form passes over `wp`.
+    template <class M = rotation_waypoint_manager>
+    static engine::transform* find_nearest_waypoint(const engine::vec3& _position) {
+        return M::find_nearest_waypoint(_position);
+    }
+    template <class M = rotation_waypoint_manager>
+    static engine::transform* find_second_nearest_waypoint(const engine::vec3& _position, const engine::transform* wp) {
+        return M::find_second_nearest_waypoint(_position, wp);
+    }
     static scan_progress_ui* get_scan_progress_ui() { return generic_singleton<scan_progress_ui>::s_instance; }
     static servo_sound_audio_source* get_servo_audio_source() { return generic_singleton<servo_sound_audio_source>::s_instance; }
     static scan_result_ui* get_scan_result_ui() { return generic_singleton<scan_result_ui>::s_instance; }

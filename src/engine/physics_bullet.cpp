@@ -1,0 +1,1411 @@
+// The physics facility on Bullet 3. The game sees only engine/physics.h.
+//
+// How the pieces map onto Bullet:
+// - each enabled rigidbody is one btRigidBody whose shape is a compound of the solid colliders
+//   that belong to it (on its object or on children without a nearer body);
+// - each solid collider with no body above is a static btCollisionObject;
+// - trigger volumes are btCollisionObjects kept out of the world: after each step they are tested
+//   against it with contactTest, which sees the current poses (the broadphase's own pair lists
+//   lag a step behind);
+// - the component side is the truth: before each step and each query `sync()` brings layer,
+//   hierarchy, shape and transform changes into Bullet; after each step bodies write back.
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <unordered_map>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include "engine/app.h"
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/registry.h"
+#include "engine/resources.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "engine/system.h"
+
+namespace engine {
+
+namespace {
+
+// ---- settings: project-wide, they outlive worlds and scenes
+struct physics_settings_state {
+    uint32_t m_matrix[32] = {};
+    vec3 m_gravity{0.0f, -9.81f, 0.0f};
+    uint64_t m_version = 1;
+    physics_settings_state() { reset(); }
+    void reset() {
+        for (auto& m : m_matrix) m = 0xffffffffu;
+        m_gravity = vec3(0.0f, -9.81f, 0.0f);
+        ++m_version;
+    }
+};
+physics_settings_state& settings() {
+    static physics_settings_state s;
+    return s;
+}
+
+bool valid_layer(int l) { return l >= 0 && l < 32; }
+uint32_t layer_bit(int l) { return valid_layer(l) ? (1u << l) : 0u; }
+
+btVector3 to_bt(const vec3& v) { return btVector3(v.x, v.y, v.z); }
+vec3 to_glm(const btVector3& v) { return vec3(float(v.x()), float(v.y()), float(v.z())); }
+btQuaternion to_bt(const quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+quat to_glm(const btQuaternion& q) {
+    quat r;
+    r.x = float(q.x());
+    r.y = float(q.y());
+    r.z = float(q.z());
+    r.w = float(q.w());
+    return r;
+}
+btTransform to_bt(const vec3& p, const quat& q) { return btTransform(to_bt(glm::normalize(q)), to_bt(p)); }
+bool same_transform(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+}
+
+// The world pose of a collider: its object's pose with the centre offset applied.
+btTransform collider_world_pose(const collider& c) {
+    const transform& t = c.get_transform();
+    const quat r = t.rotation();
+    const vec3 p = t.position() + r * (c.center() * t.lossy_scale());
+    return to_bt(p, r);
+}
+
+// Unity-like drag (v /= 1 + drag * dt each step) expressed as Bullet's damping
+// (v *= (1 - d) ^ dt).
+float damping_for(float drag, float dt) {
+    if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
+    const double per_step = 1.0 / (1.0 + double(drag) * dt);
+    return float(std::clamp(1.0 - std::pow(per_step, 1.0 / dt), 0.0, 1.0));
+}
+
+enum object_kind : int { kind_body = 1, kind_static = 2, kind_trigger = 3 };
+
+}  // namespace
+
+namespace physics_detail {
+
+struct body_record;
+
+struct collider_record {
+    uint64_t m_id = 0;
+    collider* m_comp = nullptr;
+    body_record* m_owner = nullptr;              // resolved by sync()
+    std::unique_ptr<btCollisionShape> m_shape;   // null when the collider cannot be built
+    std::unique_ptr<btTriangleMesh> m_triangles; // mesh colliders: outlives the shape
+    std::unique_ptr<btCollisionObject> m_object; // static solid or trigger; null inside a body
+    bool m_shape_dirty = true;
+    bool m_attached = false;  // placed: in a body's compound, in the world, or as a trigger
+    bool m_trigger = false;   // as placed
+    int m_layer = 0;          // as placed
+    vec3 m_scale{1.0f};       // as built
+    float m_min_extent = 0.0f;  // half of the smallest dimension (continuous collision)
+    uint64_t m_seen_change = ~0ull;
+    btTransform m_local_in_body = btTransform::getIdentity();
+};
+
+struct body_record {
+    uint64_t m_id = 0;
+    rigidbody* m_comp = nullptr;
+    std::unique_ptr<btCompoundShape> m_compound;
+    std::unique_ptr<btRigidBody> m_body;
+    std::vector<collider_record*> m_children;  // compound order
+    bool m_compound_dirty = true;
+    bool m_in_world = false;
+    bool m_kinematic = false;  // as built
+    int m_group = 0;
+    int m_mask = 0;
+    uint64_t m_seen_change = ~0ull;
+    btTransform m_last_written = btTransform::getIdentity();
+    vec3 m_pending_angular_acceleration{0.0f};
+};
+
+}  // namespace physics_detail
+
+using physics_detail::body_record;
+using physics_detail::collider_record;
+
+// ---------------------------------------------------------------------------------------------
+class bullet_world final : public system {
+public:
+    bullet_world();
+    ~bullet_world() override;
+    const char* name() const override { return "physics"; }
+    int order() const override { return 0; }
+    void fixed_step(runtime& rt, float dt) override;
+
+    // The world of the current runtime, made on first use.
+    static bullet_world& get();
+    static bullet_world* instance() { return s_instance; }
+
+    void add_body(rigidbody& rb);
+    void remove_body(rigidbody& rb);
+    void add_collider(collider& c);
+    void remove_collider(collider& c);
+    void structure_changed() { m_structure_dirty = true; }
+
+    // Settings of one body changed: applied at once.
+    void apply_body_settings(body_record& b);
+    // A transform moved by code since the last sync reaches this body now (before code sets
+    // the body's own pose, which then wins).
+    void bring_pose_up_to_date(body_record& b) {
+        const uint64_t change = b.m_comp->get_transform().change_count();
+        if (change != b.m_seen_change) {
+            b.m_seen_change = change;
+            push_transform(b);
+        }
+    }
+    void sync();
+
+    bool raycast(const ray& r, float max_distance, uint32_t mask, raycast_hit* closest,
+                 std::vector<raycast_hit>* all);
+    physics::world_stats stats() const;
+
+private:
+    friend class rigidbody;
+    body_record* owner_of(const collider& c) const;
+    void build_shape(collider_record& c);
+    void detach(collider_record& c);
+    void attach(collider_record& c);
+    void rebuild_compound(body_record& b);
+    void remove_from_world(body_record& b);
+    void add_to_world(body_record& b);
+    void push_transform(body_record& b);
+    void write_back();
+    void update_triggers();
+    void refilter_all();
+    collider_record* collider_of(const btCollisionObject* o, int child_index) const;
+    void drop_overlaps_of(uint64_t collider_id);
+    void deliver(uint64_t trigger_id, uint64_t other_id, bool enter);
+
+    static bullet_world* s_instance;
+
+    btDefaultCollisionConfiguration m_configuration;
+    btCollisionDispatcher m_dispatcher;
+    btDbvtBroadphase m_broadphase;
+    btSequentialImpulseConstraintSolver m_solver;
+    btDiscreteDynamicsWorld m_world;
+
+    std::vector<std::unique_ptr<body_record>> m_bodies;
+    std::vector<std::unique_ptr<collider_record>> m_colliders;
+    std::unordered_map<uint64_t, collider_record*> m_collider_by_id;
+    // Who a Bullet object stands for: a body, or a static or trigger collider.
+    std::unordered_map<const btCollisionObject*, body_record*> m_body_of;
+    std::unordered_map<const btCollisionObject*, collider_record*> m_collider_of;
+    // Current trigger overlaps: (trigger collider id, other collider id).
+    std::set<std::pair<uint64_t, uint64_t>> m_overlaps;
+    // Shapes replaced during a sync, freed once no compound refers to them.
+    std::vector<std::unique_ptr<btCollisionShape>> m_retired_shapes;
+    std::vector<std::unique_ptr<btTriangleMesh>> m_retired_meshes;
+    uint64_t m_next_id = 0;
+    uint64_t m_settings_version = 0;
+    uint64_t m_steps = 0;
+    bool m_structure_dirty = true;
+    bool m_in_sync = false;
+};
+
+bullet_world* bullet_world::s_instance = nullptr;
+
+namespace {
+
+// Friction and bounce of a pair, combined as the materials ask (the higher-ranked mode wins:
+// average < minimum < multiply < maximum).
+float combine_values(float a, float b, physics_material::combine ca, physics_material::combine cb) {
+    const auto mode = std::max(ca, cb);
+    switch (mode) {
+        case physics_material::combine::average: return (a + b) * 0.5f;
+        case physics_material::combine::minimum: return std::min(a, b);
+        case physics_material::combine::multiply: return a * b;
+        case physics_material::combine::maximum: return std::max(a, b);
+    }
+    return (a + b) * 0.5f;
+}
+const physics_material& material_of(const btCollisionObject* o) {
+    static const physics_material s_default;
+    // The user pointer of a body or static object is its primary collider's material (or null).
+    auto* m = static_cast<const physics_material*>(o->getUserPointer());
+    return m ? *m : s_default;
+}
+btScalar combined_friction(const btCollisionObject* a, const btCollisionObject* b) {
+    const auto& ma = material_of(a);
+    const auto& mb = material_of(b);
+    return combine_values(ma.friction, mb.friction, ma.friction_combine, mb.friction_combine);
+}
+btScalar combined_restitution(const btCollisionObject* a, const btCollisionObject* b) {
+    const auto& ma = material_of(a);
+    const auto& mb = material_of(b);
+    return combine_values(ma.bounciness, mb.bounciness, ma.bounce_combine, mb.bounce_combine);
+}
+
+}  // namespace
+
+bullet_world::bullet_world()
+    : m_dispatcher(&m_configuration),
+      m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_configuration) {
+    s_instance = this;
+    m_world.setGravity(to_bt(settings().m_gravity));
+    gCalculateCombinedFrictionCallback = &combined_friction;
+    gCalculateCombinedRestitutionCallback = &combined_restitution;
+    m_settings_version = settings().m_version;
+}
+
+bullet_world::~bullet_world() {
+    for (auto& b : m_bodies) {
+        if (b->m_in_world) m_world.removeRigidBody(b->m_body.get());
+        if (b->m_comp) b->m_comp->m_record = nullptr;
+    }
+    for (auto& c : m_colliders) {
+        if (c->m_object && c->m_attached && !c->m_trigger) m_world.removeCollisionObject(c->m_object.get());
+        if (c->m_comp) c->m_comp->m_record = nullptr;
+    }
+    m_bodies.clear();
+    m_colliders.clear();
+    if (s_instance == this) s_instance = nullptr;
+}
+
+bullet_world& bullet_world::get() {
+    if (s_instance) return *s_instance;
+    runtime* rt = runtime::current();
+    assert(rt && "physics used with no engine::runtime alive");
+    rt->add_system(std::make_unique<bullet_world>());
+    return *s_instance;
+}
+
+// ---- registration of bodies and colliders ----------------------------------------------------
+
+void bullet_world::add_body(rigidbody& rb) {
+    if (rb.m_record) return;
+    auto rec = std::make_unique<body_record>();
+    rec->m_id = ++m_next_id;
+    rec->m_comp = &rb;
+    rec->m_compound = std::make_unique<btCompoundShape>();
+    const transform& t = rb.get_transform();
+    btRigidBody::btRigidBodyConstructionInfo info(rb.m_is_kinematic ? 0.0f : rb.m_mass, nullptr,
+                                                  rec->m_compound.get());
+    info.m_startWorldTransform = to_bt(t.position(), t.rotation());
+    rec->m_body = std::make_unique<btRigidBody>(info);
+    rec->m_body->setUserIndex(kind_body);
+    rec->m_body->setUserPointer(nullptr);
+    rec->m_body->setSleepingThresholds(0.05f, 0.05f);
+    rec->m_last_written = info.m_startWorldTransform;
+    rec->m_seen_change = t.change_count();
+    rec->m_kinematic = rb.m_is_kinematic;
+    rb.m_record = rec.get();
+    m_body_of[rec->m_body.get()] = rec.get();
+    body_record& b = *rec;
+    m_bodies.push_back(std::move(rec));
+    apply_body_settings(b);
+    if (!b.m_kinematic) {
+        b.m_body->setLinearVelocity(to_bt(rb.m_velocity));
+        b.m_body->setAngularVelocity(to_bt(rb.m_angular_velocity));
+    }
+    m_structure_dirty = true;
+}
+
+void bullet_world::remove_body(rigidbody& rb) {
+    body_record* b = rb.m_record;
+    if (!b) return;
+    rb.m_velocity = to_glm(b->m_body->getLinearVelocity());
+    rb.m_angular_velocity = to_glm(b->m_body->getAngularVelocity());
+    remove_from_world(*b);
+    for (auto& c : m_colliders)
+        if (c->m_owner == b) {
+            // Its colliders are placed again (static, or in a body further up) by the next sync.
+            detach(*c);
+            c->m_owner = nullptr;
+        }
+    rb.m_record = nullptr;
+    m_body_of.erase(b->m_body.get());
+    auto it = std::find_if(m_bodies.begin(), m_bodies.end(), [b](auto& p) { return p.get() == b; });
+    if (it != m_bodies.end()) {
+        // The compound may still list shapes of colliders that are going away: keep them until
+        // this body is gone.
+        m_bodies.erase(it);
+    }
+    m_structure_dirty = true;
+}
+
+void bullet_world::add_collider(collider& c) {
+    if (c.m_record) return;
+    auto rec = std::make_unique<collider_record>();
+    rec->m_id = ++m_next_id;
+    rec->m_comp = &c;
+    c.m_record = rec.get();
+    m_collider_by_id[rec->m_id] = rec.get();
+    m_colliders.push_back(std::move(rec));
+    m_structure_dirty = true;
+}
+
+void bullet_world::remove_collider(collider& c) {
+    collider_record* r = c.m_record;
+    if (!r) return;
+    detach(*r);
+    drop_overlaps_of(r->m_id);
+    m_collider_by_id.erase(r->m_id);
+    if (r->m_shape) m_retired_shapes.push_back(std::move(r->m_shape));
+    if (r->m_triangles) m_retired_meshes.push_back(std::move(r->m_triangles));
+    c.m_record = nullptr;
+    auto it = std::find_if(m_colliders.begin(), m_colliders.end(), [r](auto& p) { return p.get() == r; });
+    if (it != m_colliders.end()) m_colliders.erase(it);
+    m_structure_dirty = true;
+}
+
+body_record* bullet_world::owner_of(const collider& c) const {
+    for (const game_object* o = &c.object(); o; o = o->parent())
+        for (const auto& comp : o->components())
+            if (auto* rb = dynamic_cast<rigidbody*>(comp.get()); rb && rb->m_record) return rb->m_record;
+    return nullptr;
+}
+
+// ---- shapes -------------------------------------------------------------------------------
+
+void bullet_world::build_shape(collider_record& c) {
+    if (c.m_shape) m_retired_shapes.push_back(std::move(c.m_shape));
+    if (c.m_triangles) m_retired_meshes.push_back(std::move(c.m_triangles));
+    c.m_shape_dirty = false;
+    const collider::shape_desc d = c.m_comp->describe_shape();
+    const vec3 signed_scale = c.m_comp->get_transform().lossy_scale();
+    const vec3 s = glm::abs(signed_scale);
+    c.m_scale = signed_scale;
+    switch (d.kind) {
+        case collider::shape_kind::box: {
+            const vec3 half = glm::max(glm::abs(d.size) * s * 0.5f, vec3(0.001f));
+            auto box = std::make_unique<btBoxShape>(to_bt(half));
+            const float min_half = std::min({half.x, half.y, half.z});
+            box->setMargin(std::min(0.04f, min_half * 0.2f));
+            c.m_min_extent = min_half;
+            c.m_shape = std::move(box);
+            break;
+        }
+        case collider::shape_kind::sphere: {
+            const float r = std::max(std::abs(d.radius) * std::max({s.x, s.y, s.z}), 0.001f);
+            c.m_shape = std::make_unique<btSphereShape>(r);
+            c.m_min_extent = r;
+            break;
+        }
+        case collider::shape_kind::capsule: {
+            const int axis = std::clamp(d.direction, 0, 2);
+            const float along = s[axis];
+            const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+            const float r = std::max(std::abs(d.radius) * across, 0.001f);
+            const float cylinder = std::max(std::abs(d.height) * along - 2.0f * r, 0.0f);
+            if (axis == 0) c.m_shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            else if (axis == 2) c.m_shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            else c.m_shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            c.m_min_extent = r;
+            break;
+        }
+        case collider::shape_kind::mesh: {
+            const mesh* m = d.source;
+            if (!m || m->indices.size() < 3) {
+                log_once("physics: mesh_collider on \"" + c.m_comp->object().path() +
+                         "\" has no triangles; it does not collide");
+                return;
+            }
+            auto tris = std::make_unique<btTriangleMesh>(true, false);
+            const size_t n = m->indices.size() / 3 * 3;
+            int added = 0;
+            for (size_t i = 0; i < n; i += 3) {
+                const uint32_t a = m->indices[i], b = m->indices[i + 1], e = m->indices[i + 2];
+                if (a >= m->positions.size() || b >= m->positions.size() || e >= m->positions.size()) continue;
+                tris->addTriangle(to_bt(m->positions[a] * signed_scale), to_bt(m->positions[b] * signed_scale),
+                                  to_bt(m->positions[e] * signed_scale), false);
+                ++added;
+            }
+            if (added == 0) {
+                log_once("physics: mesh_collider on \"" + c.m_comp->object().path() +
+                         "\" has no valid triangles; it does not collide");
+                return;
+            }
+            c.m_shape = std::make_unique<btBvhTriangleMeshShape>(tris.get(), true);
+            c.m_triangles = std::move(tris);
+            c.m_min_extent = 0.0f;
+            break;
+        }
+    }
+}
+
+void bullet_world::detach(collider_record& c) {
+    if (!c.m_attached) return;
+    c.m_attached = false;
+    // Overlaps outlive a re-placement (a layer or shape change): the next step's test decides
+    // whether they go on.
+    if (c.m_trigger) {
+        m_collider_of.erase(c.m_object.get());
+        c.m_object.reset();
+        return;
+    }
+    if (c.m_object) {
+        m_world.removeCollisionObject(c.m_object.get());
+        m_collider_of.erase(c.m_object.get());
+        c.m_object.reset();
+    } else if (c.m_owner) {
+        c.m_owner->m_compound_dirty = true;
+    }
+}
+
+void bullet_world::attach(collider_record& c) {
+    if (c.m_attached || !c.m_shape) return;
+    c.m_attached = true;
+    if (c.m_trigger) {
+        c.m_object = std::make_unique<btCollisionObject>();
+        c.m_object->setCollisionShape(c.m_shape.get());
+        c.m_object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        c.m_object->setUserIndex(kind_trigger);
+        c.m_object->setUserIndex2(int(c.m_id & 0x7fffffff));
+        c.m_object->setWorldTransform(collider_world_pose(*c.m_comp));
+        m_collider_of[c.m_object.get()] = &c;
+        return;
+    }
+    if (c.m_owner) {
+        c.m_owner->m_compound_dirty = true;
+        return;
+    }
+    c.m_object = std::make_unique<btCollisionObject>();
+    c.m_object->setCollisionShape(c.m_shape.get());
+    c.m_object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    c.m_object->setUserIndex(kind_static);
+    c.m_object->setUserPointer(c.m_comp->material().get());
+    c.m_object->setWorldTransform(collider_world_pose(*c.m_comp));
+    c.m_object->setFriction(0.6f);
+    const int group = int(layer_bit(c.m_layer));
+    const int mask = int(valid_layer(c.m_layer) ? settings().m_matrix[c.m_layer] : 0u);
+    m_world.addCollisionObject(c.m_object.get(), group, mask);
+    m_collider_of[c.m_object.get()] = &c;
+}
+
+// ---- bodies --------------------------------------------------------------------------------
+
+void bullet_world::remove_from_world(body_record& b) {
+    if (!b.m_in_world) return;
+    m_world.removeRigidBody(b.m_body.get());
+    b.m_in_world = false;
+}
+
+void bullet_world::add_to_world(body_record& b) {
+    if (b.m_in_world) return;
+    m_world.addRigidBody(b.m_body.get(), b.m_group, b.m_mask);
+    b.m_in_world = true;
+    // Gravity after addRigidBody: adding a body gives it the world's gravity.
+    const rigidbody& rb = *b.m_comp;
+    b.m_body->setGravity(rb.m_use_gravity && !b.m_kinematic ? to_bt(settings().m_gravity) : btVector3(0, 0, 0));
+}
+
+void bullet_world::apply_body_settings(body_record& b) {
+    rigidbody& rb = *b.m_comp;
+    btRigidBody& body = *b.m_body;
+    // Bullet wants a body out of the world while its kind, mass or filter changes.
+    remove_from_world(b);
+
+    const bool kinematic = rb.m_is_kinematic;
+    if (kinematic != b.m_kinematic) {
+        // Either way the body starts the new mode at rest.
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        b.m_kinematic = kinematic;
+    }
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (kinematic) {
+        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(0.0f, btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body.setCollisionFlags(flags);
+        const float mass = std::max(rb.m_mass, 1e-6f);
+        btVector3 inertia(0, 0, 0);
+        const btCompoundShape& comp = *b.m_compound;
+        if (comp.getNumChildShapes() == 1) {
+            // One shape: its own inertia is exact (the compound's is a box around it).
+            const btTransform& lt = comp.getChildTransform(0);
+            const btCollisionShape* child = comp.getChildShape(0);
+            if (child->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+                child->calculateLocalInertia(mass, inertia);
+                if (lt.getOrigin().length2() > 0.0f) {
+                    // Parallel axis: the child sits off the body's origin.
+                    const btVector3 o = lt.getOrigin();
+                    inertia += btVector3(o.y() * o.y() + o.z() * o.z(), o.x() * o.x() + o.z() * o.z(),
+                                         o.x() * o.x() + o.y() * o.y()) * mass;
+                }
+            } else {
+                comp.calculateLocalInertia(mass, inertia);
+            }
+        } else if (comp.getNumChildShapes() > 1) {
+            comp.calculateLocalInertia(mass, inertia);
+        }
+        body.setMassProps(mass, inertia);
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0.0f);
+    }
+    body.updateInertiaTensor();
+    const float dt = clock::fixed_delta_time() > 0.0f ? clock::fixed_delta_time() : 0.02f;
+    body.setDamping(damping_for(rb.m_drag, dt), damping_for(rb.m_angular_drag, dt));
+    body.setLinearFactor(btVector3(rb.m_freeze_position[0] ? 0 : 1, rb.m_freeze_position[1] ? 0 : 1,
+                                   rb.m_freeze_position[2] ? 0 : 1));
+    body.setAngularFactor(btVector3(rb.m_freeze_rotation[0] ? 0 : 1, rb.m_freeze_rotation[1] ? 0 : 1,
+                                    rb.m_freeze_rotation[2] ? 0 : 1));
+
+    // Continuous collision: sweep a sphere a little smaller than the thinnest part.
+    float min_extent = 0.0f;
+    for (auto* c : b.m_children)
+        if (c->m_min_extent > 0.0f) min_extent = min_extent > 0.0f ? std::min(min_extent, c->m_min_extent) : c->m_min_extent;
+    if (rb.m_continuous && !kinematic && min_extent > 0.0f) {
+        body.setCcdMotionThreshold(min_extent * 0.5f);
+        body.setCcdSweptSphereRadius(min_extent * 0.8f);
+    } else {
+        body.setCcdMotionThreshold(0.0f);
+        body.setCcdSweptSphereRadius(0.0f);
+    }
+
+    // Material: the primary collider's (Bullet keeps one per object).
+    const physics_material* mat = b.m_children.empty() ? nullptr : b.m_children.front()->m_comp->material().get();
+    body.setUserPointer(const_cast<physics_material*>(mat));
+    body.setFriction(mat ? mat->friction : 0.6f);
+    body.setRestitution(mat ? mat->bounciness : 0.0f);
+
+    uint32_t group = 0, mask = 0;
+    for (auto* c : b.m_children) {
+        group |= layer_bit(c->m_layer);
+        if (valid_layer(c->m_layer)) mask |= settings().m_matrix[c->m_layer];
+    }
+    b.m_group = int(group);
+    b.m_mask = int(mask);
+    add_to_world(b);
+}
+
+void bullet_world::rebuild_compound(body_record& b) {
+    b.m_compound_dirty = false;
+    b.m_children.clear();
+    for (auto& c : m_colliders)
+        if (c->m_owner == &b && c->m_attached && !c->m_trigger && !c->m_object && c->m_shape) b.m_children.push_back(c.get());
+    remove_from_world(b);
+    auto compound = std::make_unique<btCompoundShape>(true, int(b.m_children.size()));
+    const btTransform body_pose = to_bt(b.m_comp->get_transform().position(), b.m_comp->get_transform().rotation());
+    const btTransform inverse = body_pose.inverse();
+    for (auto* c : b.m_children) {
+        c->m_local_in_body = inverse * collider_world_pose(*c->m_comp);
+        compound->addChildShape(c->m_local_in_body, c->m_shape.get());
+    }
+    b.m_body->setCollisionShape(compound.get());
+    m_retired_shapes.push_back(std::move(b.m_compound));
+    b.m_compound = std::move(compound);
+    apply_body_settings(b);
+}
+
+void bullet_world::push_transform(body_record& b) {
+    const transform& t = b.m_comp->get_transform();
+    const btTransform pose = to_bt(t.position(), t.rotation());
+    btRigidBody& body = *b.m_body;
+    if (b.m_kinematic) {
+        // A kinematic body moves to the new pose during the next step, so it pushes what is in
+        // its way and reports the velocity of the move.
+        body.setWorldTransform(pose);
+    } else {
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.activate(true);
+    }
+    b.m_last_written = pose;
+    if (b.m_in_world) m_world.updateSingleAabb(&body);
+}
+
+void bullet_world::refilter_all() {
+    m_settings_version = settings().m_version;
+    m_world.setGravity(to_bt(settings().m_gravity));
+    for (auto& c : m_colliders)
+        if (c->m_attached && !c->m_trigger && c->m_object) {
+            detach(*c);
+            attach(*c);
+        }
+    for (auto& b : m_bodies) apply_body_settings(*b);
+}
+
+void bullet_world::sync() {
+    if (m_in_sync) return;
+    m_in_sync = true;
+    if (m_settings_version != settings().m_version) refilter_all();
+
+    // Colliders: owner, trigger flag, layer, shape and pose. The owner can only change when a
+    // body comes or goes, or when the collider's object moved (re-parenting counts as a move).
+    const bool structure = m_structure_dirty;
+    for (auto& cp : m_colliders) {
+        collider_record& c = *cp;
+        collider& comp = *c.m_comp;
+        const transform& t = comp.get_transform();
+        const uint64_t change = t.change_count();
+        const bool moved = change != c.m_seen_change;
+        c.m_seen_change = change;
+        if (moved && !c.m_shape_dirty && t.lossy_scale() != c.m_scale) c.m_shape_dirty = true;
+        body_record* owner = (structure || moved || !c.m_attached) ? owner_of(comp) : c.m_owner;
+        const bool trigger = comp.is_trigger();
+        const int layer = comp.object().layer();
+        if (c.m_shape_dirty || owner != c.m_owner || trigger != c.m_trigger || layer != c.m_layer || !c.m_attached) {
+            detach(c);
+            // Turning a trigger into a solid collider or back ends its overlaps quietly.
+            if (trigger != c.m_trigger) drop_overlaps_of(c.m_id);
+            if (c.m_shape_dirty) build_shape(c);
+            if (c.m_owner && c.m_owner != owner) c.m_owner->m_compound_dirty = true;
+            c.m_owner = owner;
+            c.m_trigger = trigger;
+            c.m_layer = layer;
+            attach(c);
+            continue;
+        }
+        if (!moved) continue;
+        if (c.m_object) {
+            c.m_object->setWorldTransform(collider_world_pose(comp));
+            if (!c.m_trigger) m_world.updateSingleAabb(c.m_object.get());
+        } else if (c.m_owner) {
+            // In a body: rebuild only when it moved relative to the body.
+            const transform& bt = c.m_owner->m_comp->get_transform();
+            const btTransform rel = to_bt(bt.position(), bt.rotation()).inverse() * collider_world_pose(comp);
+            if ((rel.getOrigin() - c.m_local_in_body.getOrigin()).length2() > 1e-10f ||
+                std::abs(std::abs(rel.getRotation().dot(c.m_local_in_body.getRotation())) - 1.0f) > 1e-6f)
+                c.m_owner->m_compound_dirty = true;
+        }
+    }
+    m_structure_dirty = false;
+
+    // Bodies: shapes, then poses moved by code.
+    for (auto& b : m_bodies) {
+        if (b->m_compound_dirty) rebuild_compound(*b);
+        const uint64_t change = b->m_comp->get_transform().change_count();
+        if (change != b->m_seen_change) {
+            b->m_seen_change = change;
+            push_transform(*b);
+        }
+    }
+    m_retired_shapes.clear();
+    m_retired_meshes.clear();
+    m_in_sync = false;
+}
+
+// ---- stepping ------------------------------------------------------------------------------
+
+void bullet_world::fixed_step(runtime&, float dt) {
+    sync();
+    for (auto& b : m_bodies) {
+        btRigidBody& body = *b->m_body;
+        if (b->m_kinematic) {
+            // A kinematic body whose pose nobody set this step stands still.
+            continue;
+        }
+        if (b->m_pending_angular_acceleration != vec3(0.0f)) {
+            body.setAngularVelocity(body.getAngularVelocity() +
+                                    to_bt(b->m_pending_angular_acceleration * dt) * body.getAngularFactor());
+            b->m_pending_angular_acceleration = vec3(0.0f);
+            body.activate(true);
+        }
+    }
+    m_world.stepSimulation(dt, 0);
+    ++m_steps;
+    write_back();
+    update_triggers();
+}
+
+void bullet_world::write_back() {
+    for (auto& b : m_bodies) {
+        if (!b->m_in_world) continue;
+        const btTransform& pose = b->m_body->getWorldTransform();
+        if (same_transform(pose, b->m_last_written)) continue;
+        transform& t = b->m_comp->get_transform();
+        t.set_position_and_rotation(to_glm(pose.getOrigin()), to_glm(pose.getRotation()));
+        b->m_last_written = pose;
+        b->m_seen_change = t.change_count();
+    }
+}
+
+collider_record* bullet_world::collider_of(const btCollisionObject* o, int child_index) const {
+    if (!o) return nullptr;
+    if (o->getUserIndex() == kind_body) {
+        auto it = m_body_of.find(o);
+        if (it == m_body_of.end() || it->second->m_children.empty()) return nullptr;
+        const auto& children = it->second->m_children;
+        if (child_index >= 0 && size_t(child_index) < children.size()) return children[size_t(child_index)];
+        return children.front();
+    }
+    auto it = m_collider_of.find(o);
+    return it == m_collider_of.end() ? nullptr : it->second;
+}
+
+namespace {
+
+// Collects the solid colliders touching one trigger volume.
+struct trigger_contact_callback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* m_trigger = nullptr;
+    uint32_t m_layer_mask = 0;
+    std::vector<std::pair<const btCollisionObject*, int>> m_hits;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+        return (uint32_t(proxy->m_collisionFilterGroup) & m_layer_mask) != 0;
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0.0f) return 0;
+        if (w0->getCollisionObject() == m_trigger) m_hits.emplace_back(w1->getCollisionObject(), index1);
+        else m_hits.emplace_back(w0->getCollisionObject(), index0);
+        return 0;
+    }
+};
+
+}  // namespace
+
+void bullet_world::update_triggers() {
+    // Triggers follow their objects (which bodies have just written back).
+    for (auto& c : m_colliders)
+        if (c->m_trigger && c->m_object) {
+            const uint64_t change = c->m_comp->get_transform().change_count();
+            if (change != c->m_seen_change) {
+                c->m_seen_change = change;
+                c->m_object->setWorldTransform(collider_world_pose(*c->m_comp));
+            }
+        }
+    bool any_trigger = false;
+    for (auto& c : m_colliders) any_trigger |= c->m_trigger && c->m_object != nullptr;
+    if (!any_trigger && m_overlaps.empty()) return;
+    // The broadphase tree is from before the integration: bring it up to date.
+    m_world.updateAabbs();
+
+    std::set<std::pair<uint64_t, uint64_t>> now;
+    for (auto& c : m_colliders) {
+        if (!c->m_trigger || !c->m_object) continue;
+        trigger_contact_callback cb;
+        cb.m_trigger = c->m_object.get();
+        cb.m_layer_mask = valid_layer(c->m_layer) ? settings().m_matrix[c->m_layer] : 0u;
+        m_world.contactTest(c->m_object.get(), cb);
+        for (auto [obj, index] : cb.m_hits) {
+            collider_record* other = collider_of(obj, index);
+            if (!other || other == c.get() || other->m_trigger) continue;
+            // The colliders of one body do not touch each other.
+            if (c->m_owner && other->m_owner == c->m_owner) continue;
+            if (!(cb.m_layer_mask & layer_bit(other->m_layer))) continue;
+            // A pair of static colliders never reports.
+            if (!c->m_owner && !other->m_owner) continue;
+            now.emplace(c->m_id, other->m_id);
+        }
+    }
+    std::vector<std::pair<std::pair<uint64_t, uint64_t>, bool>> events;
+    for (const auto& p : now)
+        if (!m_overlaps.count(p)) events.push_back({p, true});
+    for (const auto& p : m_overlaps)
+        if (!now.count(p)) events.push_back({p, false});
+    m_overlaps = std::move(now);
+    // Exits first, so that a collider moving from one trigger into another leaves before it
+    // enters.
+    std::stable_partition(events.begin(), events.end(), [](const auto& e) { return !e.second; });
+    for (const auto& [pair, enter] : events) deliver(pair.first, pair.second, enter);
+}
+
+void bullet_world::drop_overlaps_of(uint64_t id) {
+    for (auto it = m_overlaps.begin(); it != m_overlaps.end();)
+        it = (it->first == id || it->second == id) ? m_overlaps.erase(it) : std::next(it);
+}
+
+void bullet_world::deliver(uint64_t trigger_id, uint64_t other_id, bool enter) {
+    // A callback earlier in this batch may have deactivated either side: that ends the overlap
+    // without an event.
+    auto ti = m_collider_by_id.find(trigger_id);
+    auto oi = m_collider_by_id.find(other_id);
+    if (ti == m_collider_by_id.end() || oi == m_collider_by_id.end()) return;
+    if (enter && !m_overlaps.count({trigger_id, other_id})) return;
+    collider* trigger = ti->second->m_comp;
+    collider* other = oi->second->m_comp;
+    auto send = [enter](collider& side, collider& arg) {
+        std::vector<game_object*> targets{&side.object()};
+        if (rigidbody* rb = side.attached_rigidbody(); rb && &rb->object() != &side.object())
+            targets.push_back(&rb->object());
+        for (game_object* o : targets) {
+            std::vector<component*> comps;
+            for (const auto& c : o->components()) comps.push_back(c.get());
+            for (component* c : comps) {
+                if (!c->is_active_and_enabled()) continue;
+                if (enter) c->on_trigger_enter(arg);
+                else c->on_trigger_exit(arg);
+            }
+        }
+    };
+    send(*trigger, *other);
+    // The first side's callbacks may have removed the other.
+    if (m_collider_by_id.count(other_id) && m_collider_by_id.count(trigger_id)) send(*other, *trigger);
+}
+
+// ---- queries -------------------------------------------------------------------------------
+
+namespace {
+
+struct ray_callback : btCollisionWorld::RayResultCallback {
+    const bullet_world* m_world_ptr = nullptr;
+    std::function<collider_record*(const btCollisionObject*, int)> m_lookup;
+    btVector3 m_from, m_to;
+    uint32_t m_mask = 0;
+    bool m_collect_all = false;
+    std::vector<std::pair<float, raycast_hit>> m_hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+        return (uint32_t(proxy->m_collisionFilterGroup) & m_mask) != 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        int child = -1;
+        if (r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1) child = r.m_localShapeInfo->m_triangleIndex;
+        collider_record* c = m_lookup(r.m_collisionObject, child);
+        if (!c || c->m_trigger || !(m_mask & layer_bit(c->m_layer))) return m_closestHitFraction;
+        if (!m_collect_all && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        btVector3 n = normal_in_world ? r.m_hitNormalLocal
+                                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 dir = m_to - m_from;
+        if (n.length2() > 0.0f) n.normalize();
+        if (n.dot(dir) > 0.0f) n = -n;
+        raycast_hit h;
+        h.point = to_glm(m_from.lerp(m_to, r.m_hitFraction));
+        h.normal = to_glm(n);
+        h.distance = float(r.m_hitFraction * dir.length());
+        h.hit_collider = c->m_comp;
+        m_collisionObject = r.m_collisionObject;
+        if (m_collect_all) {
+            m_hits.emplace_back(r.m_hitFraction, h);
+            return m_closestHitFraction;
+        }
+        m_hits.assign(1, {r.m_hitFraction, h});
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+};
+
+}  // namespace
+
+bool bullet_world::raycast(const ray& r, float max_distance, uint32_t mask, raycast_hit* closest,
+                           std::vector<raycast_hit>* all) {
+    sync();
+    const float len2 = glm::dot(r.direction, r.direction);
+    if (!(len2 > 0.0f) || !std::isfinite(len2) || !(max_distance > 0.0f) || mask == 0) return false;
+    if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || !std::isfinite(r.origin.z)) return false;
+    // Bullet works in floats: an unbounded ray is cut at a distance far beyond any level.
+    const float dist = std::min(max_distance, 1.0e5f);
+    const vec3 dir = r.direction / std::sqrt(len2);
+    ray_callback cb;
+    cb.m_lookup = [this](const btCollisionObject* o, int child) { return collider_of(o, child); };
+    cb.m_from = to_bt(r.origin);
+    cb.m_to = to_bt(r.origin + dir * dist);
+    cb.m_mask = mask;
+    cb.m_collect_all = all != nullptr;
+    cb.m_collisionFilterGroup = -1;
+    cb.m_collisionFilterMask = -1;
+    m_world.rayTest(cb.m_from, cb.m_to, cb);
+    if (cb.m_hits.empty()) return false;
+    if (all) {
+        std::stable_sort(cb.m_hits.begin(), cb.m_hits.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& h : cb.m_hits) all->push_back(h.second);
+    }
+    if (closest) *closest = cb.m_hits.front().second;
+    return true;
+}
+
+physics::world_stats bullet_world::stats() const {
+    physics::world_stats s;
+    for (auto& b : m_bodies) s.bodies += b->m_in_world ? 1 : 0;
+    for (auto& c : m_colliders) {
+        if (c->m_trigger && c->m_object) ++s.triggers;
+        else if (c->m_object) ++s.static_colliders;
+    }
+    s.overlaps = int(m_overlaps.size());
+    s.steps = m_steps;
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// rigidbody
+
+rigidbody::rigidbody() = default;
+
+rigidbody::~rigidbody() {
+    if (m_record)
+        if (auto* w = bullet_world::instance()) w->remove_body(*this);
+}
+
+void rigidbody::on_enable() { bullet_world::get().add_body(*this); }
+
+void rigidbody::on_disable() {
+    if (auto* w = bullet_world::instance()) w->remove_body(*this);
+}
+
+#define WITH_BODY_SETTINGS(stmt)                                                 \
+    do {                                                                         \
+        stmt;                                                                    \
+        if (m_record) bullet_world::get().apply_body_settings(*m_record);        \
+    } while (0)
+
+void rigidbody::set_mass(float _mass) { WITH_BODY_SETTINGS(m_mass = std::max(_mass, 1e-6f)); }
+void rigidbody::set_drag(float _drag) { WITH_BODY_SETTINGS(m_drag = std::max(_drag, 0.0f)); }
+void rigidbody::set_angular_drag(float _drag) { WITH_BODY_SETTINGS(m_angular_drag = std::max(_drag, 0.0f)); }
+void rigidbody::set_use_gravity(bool _use) { WITH_BODY_SETTINGS(m_use_gravity = _use); }
+void rigidbody::set_kinematic(bool _kinematic) {
+    if (_kinematic == m_is_kinematic) return;
+    if (!m_record) {
+        m_velocity = vec3(0.0f);
+        m_angular_velocity = vec3(0.0f);
+    }
+    WITH_BODY_SETTINGS(m_is_kinematic = _kinematic);
+}
+void rigidbody::set_freeze_rotation(bool _freeze) { set_freeze_rotation_axes(_freeze, _freeze, _freeze); }
+void rigidbody::set_freeze_rotation_axes(bool _x, bool _y, bool _z) {
+    WITH_BODY_SETTINGS((m_freeze_rotation[0] = _x, m_freeze_rotation[1] = _y, m_freeze_rotation[2] = _z));
+}
+void rigidbody::set_freeze_position_axes(bool _x, bool _y, bool _z) {
+    WITH_BODY_SETTINGS((m_freeze_position[0] = _x, m_freeze_position[1] = _y, m_freeze_position[2] = _z));
+}
+void rigidbody::set_continuous(bool _continuous) { WITH_BODY_SETTINGS(m_continuous = _continuous); }
+#undef WITH_BODY_SETTINGS
+
+vec3 rigidbody::position() const {
+    if (!m_record) return get_transform().position();
+    // A transform moved by code since the last sync is the newer pose.
+    if (get_transform().change_count() != m_record->m_seen_change) return get_transform().position();
+    return to_glm(m_record->m_body->getWorldTransform().getOrigin());
+}
+
+quat rigidbody::rotation() const {
+    if (!m_record) return get_transform().rotation();
+    if (get_transform().change_count() != m_record->m_seen_change) return get_transform().rotation();
+    return to_glm(m_record->m_body->getWorldTransform().getRotation());
+}
+
+void rigidbody::set_position(const vec3& _position) {
+    if (!m_record) {
+        get_transform().set_position(_position);
+        return;
+    }
+    auto& w = bullet_world::get();
+    w.bring_pose_up_to_date(*m_record);
+    btRigidBody& body = *m_record->m_body;
+    btTransform t = body.getWorldTransform();
+    t.setOrigin(to_bt(_position));
+    body.setWorldTransform(t);
+    if (!m_record->m_kinematic) {
+        body.setInterpolationWorldTransform(t);
+        body.activate(true);
+    }
+    if (m_record->m_in_world) w.m_world.updateSingleAabb(&body);
+}
+
+void rigidbody::set_rotation(const quat& _rotation) {
+    if (!m_record) {
+        get_transform().set_rotation(_rotation);
+        return;
+    }
+    auto& w = bullet_world::get();
+    w.bring_pose_up_to_date(*m_record);
+    btRigidBody& body = *m_record->m_body;
+    btTransform t = body.getWorldTransform();
+    t.setRotation(to_bt(glm::normalize(_rotation)));
+    body.setWorldTransform(t);
+    if (!m_record->m_kinematic) {
+        body.setInterpolationWorldTransform(t);
+        body.activate(true);
+    }
+    if (m_record->m_in_world) w.m_world.updateSingleAabb(&body);
+}
+
+vec3 rigidbody::velocity() const {
+    return m_record ? to_glm(m_record->m_body->getLinearVelocity()) : m_velocity;
+}
+
+void rigidbody::set_velocity(const vec3& _velocity) {
+    if (!m_record) {
+        m_velocity = _velocity;
+        return;
+    }
+    m_record->m_body->setLinearVelocity(to_bt(_velocity));
+    if (!m_record->m_kinematic) m_record->m_body->activate(true);
+}
+
+vec3 rigidbody::angular_velocity() const {
+    return m_record ? to_glm(m_record->m_body->getAngularVelocity()) : m_angular_velocity;
+}
+
+void rigidbody::set_angular_velocity(const vec3& _angular_velocity) {
+    if (!m_record) {
+        m_angular_velocity = _angular_velocity;
+        return;
+    }
+    m_record->m_body->setAngularVelocity(to_bt(_angular_velocity));
+    if (!m_record->m_kinematic) m_record->m_body->activate(true);
+}
+
+void rigidbody::add_force(const vec3& _force, force_mode _mode) {
+    if (!m_record || m_record->m_kinematic) return;
+    btRigidBody& body = *m_record->m_body;
+    const btVector3 f = to_bt(_force);
+    switch (_mode) {
+        case force_mode::force: body.applyCentralForce(f); break;
+        case force_mode::acceleration: body.applyCentralForce(f * m_mass); break;
+        case force_mode::impulse: body.applyCentralImpulse(f); break;
+        case force_mode::velocity_change:
+            body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor());
+            break;
+    }
+    body.activate(true);
+}
+
+void rigidbody::add_torque(const vec3& _torque, force_mode _mode) {
+    if (!m_record || m_record->m_kinematic) return;
+    btRigidBody& body = *m_record->m_body;
+    const btVector3 t = to_bt(_torque);
+    switch (_mode) {
+        case force_mode::force: body.applyTorque(t); break;
+        case force_mode::acceleration: m_record->m_pending_angular_acceleration += _torque; break;
+        case force_mode::impulse: body.applyTorqueImpulse(t); break;
+        case force_mode::velocity_change:
+            body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());
+            break;
+    }
+    body.activate(true);
+}
+
+void rigidbody::add_force_at_position(const vec3& _force, const vec3& _position, force_mode _mode) {
+    if (!m_record || m_record->m_kinematic) return;
+    btRigidBody& body = *m_record->m_body;
+    const btVector3 f = to_bt(_force);
+    const btVector3 rel = to_bt(_position) - body.getCenterOfMassPosition();
+    switch (_mode) {
+        case force_mode::force: body.applyForce(f, rel); break;
+        case force_mode::acceleration: body.applyForce(f * m_mass, rel); break;
+        case force_mode::impulse: body.applyImpulse(f, rel); break;
+        case force_mode::velocity_change: body.applyImpulse(f * m_mass, rel); break;
+    }
+    body.activate(true);
+}
+
+bool rigidbody::is_resting(float _max_speed, float _max_angular_speed) const {
+    return speed() < _max_speed && angular_speed() < _max_angular_speed;
+}
+
+bool rigidbody::is_sleeping() const {
+    return m_record && m_record->m_body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void rigidbody::wake_up() {
+    if (m_record && !m_record->m_kinematic) m_record->m_body->activate(true);
+}
+
+void rigidbody::describe(fields<rigidbody>& f) {
+    f.field("mass", &rigidbody::m_mass);
+    f.field("drag", &rigidbody::m_drag);
+    f.field("angular_drag", &rigidbody::m_angular_drag);
+    f.field("use_gravity", &rigidbody::m_use_gravity);
+    f.field("is_kinematic", &rigidbody::m_is_kinematic);
+    f.field("continuous", &rigidbody::m_continuous);
+    f.property("freeze_rotation", "bool",
+               [](rigidbody& r, const json& j, load_context&) {
+                   if (!j.is_boolean()) throw data_error("expected true or false");
+                   const bool v = j.get<bool>();
+                   r.m_freeze_rotation[0] = r.m_freeze_rotation[1] = r.m_freeze_rotation[2] = v;
+               },
+               [](const rigidbody& r) { return json(r.freeze_rotation()); });
+    static const char* axes[3] = {"x", "y", "z"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string rot_name = std::string("freeze_rotation_") + axes[i];
+        const std::string pos_name = std::string("freeze_position_") + axes[i];
+        f.property(rot_name.c_str(), "bool",
+                   [i](rigidbody& r, const json& j, load_context&) {
+                       if (!j.is_boolean()) throw data_error("expected true or false");
+                       r.m_freeze_rotation[i] = j.get<bool>();
+                   },
+                   [i](const rigidbody& r) { return json(r.m_freeze_rotation[i]); });
+        f.property(pos_name.c_str(), "bool",
+                   [i](rigidbody& r, const json& j, load_context&) {
+                       if (!j.is_boolean()) throw data_error("expected true or false");
+                       r.m_freeze_position[i] = j.get<bool>();
+                   },
+                   [i](const rigidbody& r) { return json(r.m_freeze_position[i]); });
+    }
+    f.property("velocity", "vec3",
+               [](rigidbody& r, const json& j, load_context& ctx) { field_traits<vec3>::read(j, r.m_velocity, ctx); },
+               [](const rigidbody& r) { return field_traits<vec3>::write(r.velocity()); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// colliders
+
+collider::~collider() {
+    if (m_record)
+        if (auto* w = bullet_world::instance()) w->remove_collider(*this);
+}
+
+void collider::on_enable() { bullet_world::get().add_collider(*this); }
+
+void collider::on_disable() {
+    if (auto* w = bullet_world::instance()) w->remove_collider(*this);
+}
+
+void collider::set_trigger(bool _trigger) {
+    m_is_trigger = _trigger;
+    if (auto* w = bullet_world::instance()) w->structure_changed();
+}
+
+void collider::set_material(std::shared_ptr<physics_material> _material) {
+    m_material = std::move(_material);
+    shape_changed();
+}
+
+void collider::set_center(const vec3& _center) {
+    m_center = _center;
+    shape_changed();
+}
+
+void collider::shape_changed() {
+    if (m_record) {
+        m_record->m_shape_dirty = true;
+        if (auto* w = bullet_world::instance()) w->structure_changed();
+    }
+}
+
+rigidbody* collider::attached_rigidbody() const {
+    for (const game_object* o = &object(); o; o = o->parent())
+        for (const auto& comp : o->components())
+            if (auto* rb = dynamic_cast<rigidbody*>(comp.get()); rb && !rb->destroy_pending() && rb->is_active_and_enabled())
+                return rb;
+    return nullptr;
+}
+
+bounds collider::world_bounds() const {
+    bounds b;
+    if (!m_record) {
+        b.min = b.max = get_transform().position();
+        return b;
+    }
+    auto& w = bullet_world::get();
+    w.sync();
+    if (!m_record->m_shape) {
+        b.min = b.max = get_transform().position();
+        return b;
+    }
+    btVector3 lo, hi;
+    m_record->m_shape->getAabb(collider_world_pose(*this), lo, hi);
+    b.min = to_glm(lo);
+    b.max = to_glm(hi);
+    return b;
+}
+
+template <class T>
+void collider::describe_base(fields<T>& f) {
+    f.template field<bool>("is_trigger", static_cast<bool T::*>(&collider::m_is_trigger));
+    f.template field<std::shared_ptr<physics_material>>(
+        "material", static_cast<std::shared_ptr<physics_material> T::*>(&collider::m_material));
+    f.template field<vec3>("center", static_cast<vec3 T::*>(&collider::m_center));
+}
+
+void box_collider::set_size(const vec3& _size) {
+    m_size = _size;
+    shape_changed();
+}
+collider::shape_desc box_collider::describe_shape() const {
+    shape_desc d;
+    d.kind = shape_kind::box;
+    d.size = m_size;
+    return d;
+}
+void box_collider::describe(fields<box_collider>& f) {
+    describe_base(f);
+    f.field("size", &box_collider::m_size);
+}
+
+void sphere_collider::set_radius(float _radius) {
+    m_radius = _radius;
+    shape_changed();
+}
+collider::shape_desc sphere_collider::describe_shape() const {
+    shape_desc d;
+    d.kind = shape_kind::sphere;
+    d.radius = m_radius;
+    return d;
+}
+void sphere_collider::describe(fields<sphere_collider>& f) {
+    describe_base(f);
+    f.field("radius", &sphere_collider::m_radius);
+}
+
+void capsule_collider::set_radius(float _radius) {
+    m_radius = _radius;
+    shape_changed();
+}
+void capsule_collider::set_height(float _height) {
+    m_height = _height;
+    shape_changed();
+}
+void capsule_collider::set_direction(int _direction) {
+    m_direction = std::clamp(_direction, 0, 2);
+    shape_changed();
+}
+collider::shape_desc capsule_collider::describe_shape() const {
+    shape_desc d;
+    d.kind = shape_kind::capsule;
+    d.radius = m_radius;
+    d.height = m_height;
+    d.direction = m_direction;
+    return d;
+}
+void capsule_collider::describe(fields<capsule_collider>& f) {
+    describe_base(f);
+    f.field("radius", &capsule_collider::m_radius);
+    f.field("height", &capsule_collider::m_height);
+    f.field("direction", &capsule_collider::m_direction);
+}
+
+void mesh_collider::set_mesh(std::shared_ptr<mesh> _mesh) {
+    m_mesh = std::move(_mesh);
+    shape_changed();
+}
+collider::shape_desc mesh_collider::describe_shape() const {
+    shape_desc d;
+    d.kind = shape_kind::mesh;
+    d.source = m_mesh.get();
+    return d;
+}
+void mesh_collider::describe(fields<mesh_collider>& f) {
+    describe_base(f);
+    f.field("mesh", &mesh_collider::m_mesh);
+}
+
+// ---------------------------------------------------------------------------------------------
+// settings
+
+void physics_settings::awake() {
+    physics::set_gravity(m_gravity);
+    for (const vec2& p : m_ignore_layer_pairs) physics::ignore_layer_collision(int(p.x), int(p.y), true);
+    for (const vec2& p : m_collide_layer_pairs) physics::ignore_layer_collision(int(p.x), int(p.y), false);
+}
+
+void physics_settings::describe(fields<physics_settings>& f) {
+    f.field("gravity", &physics_settings::m_gravity);
+    f.field("ignore_layer_pairs", &physics_settings::m_ignore_layer_pairs);
+    f.field("collide_layer_pairs", &physics_settings::m_collide_layer_pairs);
+}
+
+namespace physics {
+
+bool raycast(const ray& _ray, raycast_hit& hit, float _max_distance, uint32_t _layer_mask) {
+    return bullet_world::get().raycast(_ray, _max_distance, _layer_mask, &hit, nullptr);
+}
+
+bool raycast(const vec3& _origin, const vec3& _direction, raycast_hit& hit, float _max_distance,
+             uint32_t _layer_mask) {
+    return raycast(ray{_origin, _direction}, hit, _max_distance, _layer_mask);
+}
+
+std::vector<raycast_hit> raycast_all(const ray& _ray, float _max_distance, uint32_t _layer_mask) {
+    std::vector<raycast_hit> out;
+    bullet_world::get().raycast(_ray, _max_distance, _layer_mask, nullptr, &out);
+    return out;
+}
+
+void ignore_layer_collision(int _layer_a, int _layer_b, bool _ignore) {
+    if (!valid_layer(_layer_a) || !valid_layer(_layer_b)) {
+        log_error("physics: layer pair (" + std::to_string(_layer_a) + ", " + std::to_string(_layer_b) +
+                  ") is outside 0..31; ignored");
+        return;
+    }
+    auto& s = settings();
+    if (_ignore) {
+        s.m_matrix[_layer_a] &= ~layer_bit(_layer_b);
+        s.m_matrix[_layer_b] &= ~layer_bit(_layer_a);
+    } else {
+        s.m_matrix[_layer_a] |= layer_bit(_layer_b);
+        s.m_matrix[_layer_b] |= layer_bit(_layer_a);
+    }
+    ++s.m_version;
+}
+
+bool get_ignore_layer_collision(int _layer_a, int _layer_b) {
+    if (!valid_layer(_layer_a) || !valid_layer(_layer_b)) return true;
+    return (settings().m_matrix[_layer_a] & layer_bit(_layer_b)) == 0;
+}
+
+uint32_t layer_collision_mask(int _layer) { return valid_layer(_layer) ? settings().m_matrix[_layer] : 0u; }
+
+vec3 gravity() { return settings().m_gravity; }
+
+void set_gravity(const vec3& _gravity) {
+    settings().m_gravity = _gravity;
+    ++settings().m_version;
+}
+
+void reset_settings() { settings().reset(); }
+
+void sync_transforms() {
+    if (auto* w = bullet_world::instance()) w->sync();
+}
+
+world_stats stats() {
+    auto* w = bullet_world::instance();
+    return w ? w->stats() : world_stats{};
+}
+
+}  // namespace physics
+
+// ---------------------------------------------------------------------------------------------
+// registration
+
+namespace {
+
+std::shared_ptr<physics_material> load_physics_material(std::string_view path) {
+    auto text = resources::load_text(path);
+    if (!text) return nullptr;
+    auto m = std::make_shared<physics_material>();
+    m->name = std::string(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
+    const auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        log_error("physics: material \"" + std::string(path) + "\" is not a JSON object; using defaults");
+        return m;
+    }
+    auto read_combine = [&](const char* key, physics_material::combine& out) {
+        if (!doc.contains(key) || !doc[key].is_string()) return;
+        const std::string v = doc[key].get<std::string>();
+        if (v == "average") out = physics_material::combine::average;
+        else if (v == "minimum") out = physics_material::combine::minimum;
+        else if (v == "multiply") out = physics_material::combine::multiply;
+        else if (v == "maximum") out = physics_material::combine::maximum;
+        else log_error("physics: material \"" + std::string(path) + "\": unknown " + key + " \"" + v + "\"");
+    };
+    if (doc.contains("friction") && doc["friction"].is_number()) m->friction = doc["friction"].get<float>();
+    else if (doc.contains("dynamic_friction") && doc["dynamic_friction"].is_number())
+        m->friction = doc["dynamic_friction"].get<float>();
+    if (doc.contains("bounciness") && doc["bounciness"].is_number()) m->bounciness = doc["bounciness"].get<float>();
+    read_combine("friction_combine", m->friction_combine);
+    read_combine("bounce_combine", m->bounce_combine);
+    return m;
+}
+
+resources::registrar s_material_loader{[] {
+    resources::register_file_loader<physics_material>(&load_physics_material);
+}};
+
+// The shell makes the world at start-up; tests that build a runtime by hand get it on first use.
+struct physics_factory_registrar {
+    physics_factory_registrar() {
+        register_system_factory("physics", 0, [](const app_options&, std::string&) -> std::unique_ptr<system> {
+            if (bullet_world::instance()) return nullptr;
+            return std::make_unique<bullet_world>();
+        });
+    }
+} s_physics_factory;
+
+component_registrar<rigidbody> s_rigidbody_reg{"rigidbody", 0, &rigidbody::describe};
+component_registrar<box_collider> s_box_reg{"box_collider", 0, &box_collider::describe};
+component_registrar<sphere_collider> s_sphere_reg{"sphere_collider", 0, &sphere_collider::describe};
+component_registrar<capsule_collider> s_capsule_reg{"capsule_collider", 0, &capsule_collider::describe};
+component_registrar<mesh_collider> s_mesh_reg{"mesh_collider", 0, &mesh_collider::describe};
+component_registrar<physics_settings> s_settings_reg{"physics_settings", -100, &physics_settings::describe};
+
+}  // namespace
+
+}  // namespace engine
