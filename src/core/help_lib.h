@@ -5,6 +5,7 @@
 // sequence, clip names) are filled once, in declaration order, before main() runs.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,12 @@
 #include "engine/scene.h"
 
 namespace engine {
+class camera;
+class raw_image;
+class render_texture;
+namespace window {
+struct display_mode;
+}
 class text_label;
 }  // namespace engine
 
@@ -358,6 +365,33 @@ public:
     static void try_clear_achievement(std::string_view _id);
     static void try_clear_all_achievements();
     static bool is_steam_overlay_enabled();
+
+    // ======== display and render targets (src/core/help_lib_display.cpp)
+    // Width keeping _old_width : _old_height at _new_height, in 32-bit floats, halves to even.
+    static int32_t compute_new_resolution_width_and_maintain_aspect_ratio(int32_t _old_width, int32_t _old_height,
+                                                                          int32_t _new_height);
+    // A nameless render texture of the given size with _rt's depth bits and colour format,
+    // clamped and point-sampled.
+    static std::shared_ptr<engine::render_texture> create_new_render_texture_from_old(
+        const std::shared_ptr<engine::render_texture>& _rt, int32_t _width, int32_t _height);
+    // Named exactly "3d_low" or "2d_low".
+    static bool render_texture_is_original(const engine::render_texture* _rt);
+    // Destroys _rt unless it is null or one of the two scene assets.
+    static void destroy_old_render_texture(const std::shared_ptr<engine::render_texture>& _rt);
+    // New 480-line (576-line) targets for the camera and its raw image at the options' window
+    // size; the replaced target is destroyed unless it is a scene asset.
+    static void resize_3d_render_texture(engine::camera* _cam_3d, engine::raw_image* _raw_image_3d);
+    static void resize_2d_render_texture(engine::camera* _cam_2d, engine::raw_image* _raw_image_2d);
+    // The platform's full-screen resolutions in its order, each width and height once.
+    static std::vector<engine::window::display_mode> get_supported_resolutions();
+    // Enables or disables the canvas and the canvas scaler on _go.
+    static void enable_canvas_components(engine::game_object* _go, bool _value);
+    // Makes the canvas on _go draw through the camera of "/2d_camera" (or "/3d_camera").
+    static void insert_2d_camera_into_canvas(engine::game_object* _go);
+    static void insert_3d_camera_into_canvas(engine::game_object* _go);
+    // Saves the next rendered frame to create_screenshot_path() (logged and skipped without a
+    // renderer).
+    static void capture_screenshot();
 
     // ======== application
     // Shuts the storefront down and asks the engine to quit after this frame.

@@ -33,6 +33,8 @@ struct platform_state {
     SDL_FingerID m_finger = 0;
     bool m_finger_down = false;
     bool m_sdl_up = false;
+    int m_context_holders = 0;
+    bool m_shutdown_pending = false;
 };
 platform_state s_state;
 
@@ -149,6 +151,16 @@ void refresh_drawable_size() {
     }
 }
 
+// Mouse coordinates come in window points; the engine counts drawable pixels (they differ on
+// high-density displays).
+vec2 points_to_pixels(float _x, float _y) {
+    int ww = 0, wh = 0;
+    if (s_state.m_window) SDL_GetWindowSize(s_state.m_window, &ww, &wh);
+    float kx = ww > 0 ? float(s_state.m_width) / float(ww) : 1.0f;
+    float ky = wh > 0 ? float(s_state.m_height) / float(wh) : 1.0f;
+    return {_x * kx, _y * ky};
+}
+
 void handle_event(runtime& _rt, const SDL_Event& _e) {
     auto& f = input::feed();
     switch (_e.type) {
@@ -166,8 +178,12 @@ void handle_event(runtime& _rt, const SDL_Event& _e) {
     }
     case SDL_MOUSEMOTION:
         if (_e.motion.which == SDL_TOUCH_MOUSEID) break;
-        f.add_mouse_motion({float(_e.motion.xrel), -float(_e.motion.yrel)});
-        f.set_mouse_position({float(_e.motion.x), float(s_state.m_height - _e.motion.y)});
+        {
+            vec2 d = points_to_pixels(float(_e.motion.xrel), float(_e.motion.yrel));
+            vec2 p = points_to_pixels(float(_e.motion.x), float(_e.motion.y));
+            f.add_mouse_motion({d.x, -d.y});
+            f.set_mouse_position({p.x, float(s_state.m_height) - p.y});
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -176,7 +192,10 @@ void handle_event(runtime& _rt, const SDL_Event& _e) {
         if (_e.button.button == SDL_BUTTON_LEFT) f.set_mouse_button(input::mouse_button::left, down);
         else if (_e.button.button == SDL_BUTTON_RIGHT) f.set_mouse_button(input::mouse_button::right, down);
         else if (_e.button.button == SDL_BUTTON_MIDDLE) f.set_mouse_button(input::mouse_button::middle, down);
-        f.set_mouse_position({float(_e.button.x), float(s_state.m_height - _e.button.y)});
+        {
+            vec2 p = points_to_pixels(float(_e.button.x), float(_e.button.y));
+            f.set_mouse_position({p.x, float(s_state.m_height) - p.y});
+        }
         break;
     }
     case SDL_MOUSEWHEEL: {
@@ -225,21 +244,30 @@ void handle_event(runtime& _rt, const SDL_Event& _e) {
     }
 }
 
+void shut_down() {
+    close_controller();
+    if (s_state.m_context) SDL_GL_DeleteContext(s_state.m_context);
+    if (s_state.m_window) SDL_DestroyWindow(s_state.m_window);
+    if (s_state.m_sdl_up) SDL_Quit();
+    s_state = platform_state{};
+}
+
 class platform_system final : public system {
 public:
     const char* name() const override { return "platform"; }
     int order() const override { return -1000; }
     void begin_frame(runtime& _rt) override {
         if (!s_state.m_sdl_up) return;
+        if (s_state.m_mode == mode::windowed) pace_frame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle_event(_rt, e);
     }
     ~platform_system() override {
-        close_controller();
-        if (s_state.m_context) SDL_GL_DeleteContext(s_state.m_context);
-        if (s_state.m_window) SDL_DestroyWindow(s_state.m_window);
-        if (s_state.m_sdl_up) SDL_Quit();
-        s_state = platform_state{};
+        if (s_state.m_context_holders > 0) {
+            s_state.m_shutdown_pending = true;
+            return;
+        }
+        shut_down();
     }
 };
 
@@ -255,7 +283,10 @@ bool open_video(const config& _cfg, std::string* _error) {
     // Touch and mouse stay separate devices: the game reads the first touch itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    Uint32 sub = SDL_INIT_VIDEO | (offscreen ? 0 : SDL_INIT_GAMECONTROLLER);
+    const bool devices = !offscreen || _cfg.m_offscreen_devices;
+    // A hidden offscreen window never has the focus that controller events otherwise need.
+    if (offscreen) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    Uint32 sub = SDL_INIT_VIDEO | (devices ? SDL_INIT_GAMECONTROLLER : 0);
     if (SDL_Init(sub) != 0)
         return fail(_error, std::string("platform: cannot start SDL video (") + SDL_GetError() +
                                 (offscreen ? "); --offscreen needs SDL's offscreen driver with EGL (libegl1, libgl1-mesa-dri)"
@@ -293,7 +324,7 @@ bool open_video(const config& _cfg, std::string* _error) {
     // Offscreen frames are never shown: their size is the asked-for size.
     if (!offscreen) refresh_drawable_size();
     set_vsync_count(_cfg.m_vsync);
-    if (!offscreen) {
+    if (devices) {
         auto& f = input::feed();
         f.set_keyboard_present(true);
         f.set_mouse_present(true);
@@ -307,7 +338,7 @@ bool open_video(const config& _cfg, std::string* _error) {
 }  // namespace
 
 std::unique_ptr<system> create_platform(const config& _cfg, std::string* _error) {
-    if (s_state.m_sdl_up) {
+    if (s_state.m_sdl_up || s_state.m_shutdown_pending) {
         fail(_error, "platform: already created");
         return nullptr;
     }
@@ -405,6 +436,13 @@ bool pointer_captured() { return s_state.m_pointer_captured; }
 
 void quit() {
     if (runtime* rt = runtime::current()) rt->request_quit();
+}
+
+void retain_context() { ++s_state.m_context_holders; }
+
+void release_context() {
+    if (s_state.m_context_holders > 0) --s_state.m_context_holders;
+    if (s_state.m_context_holders == 0 && s_state.m_shutdown_pending) shut_down();
 }
 
 void swap_buffers() {

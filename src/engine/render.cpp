@@ -31,8 +31,17 @@ int s_screenshots_written = 0;
 }  // namespace
 hooks& current_hooks() { return s_hooks; }
 void set_available(bool _available) { s_available = _available; }
+namespace {
+uint32_t s_generation = 0;
+}
+uint32_t generation() { return s_generation; }
+uint32_t next_generation() { return ++s_generation; }
 std::vector<std::string> take_screenshot_requests() { return std::exchange(s_screenshot_requests, {}); }
 void screenshot_written() { ++s_screenshots_written; }
+frame_counters& counters() {
+    static frame_counters s_counters;
+    return s_counters;
+}
 }  // namespace render_backend
 
 namespace render {
@@ -46,6 +55,14 @@ bool request_screenshot(std::string _path) {
     return true;
 }
 int screenshots_written() { return render_backend::s_screenshots_written; }
+bool read_frame(std::vector<uint8_t>& _rgba, int& _width, int& _height) {
+    auto& f = render_backend::current_hooks().read_frame;
+    return f && f(_rgba, _width, _height);
+}
+frame_stats last_frame_stats() {
+    const auto& c = render_backend::counters();
+    return {c.cameras, c.draw_calls, c.triangles, c.post_passes};
+}
 }  // namespace render
 
 // ---- textures ------------------------------------------------------------------------------
@@ -238,6 +255,21 @@ vec3 line_renderer::world_position(int _index) const {
 }
 
 // ---- cameras -------------------------------------------------------------------------------
+
+namespace {
+std::vector<const camera*>& live_cameras() {
+    static std::vector<const camera*> s_live;
+    return s_live;
+}
+}  // namespace
+
+camera::camera() { live_cameras().push_back(this); }
+camera::~camera() { std::erase(live_cameras(), this); }
+bool camera::is_live(const camera* _c) {
+    if (!_c) return false;
+    const auto& l = live_cameras();
+    return std::find(l.begin(), l.end(), _c) != l.end();
+}
 
 int camera::pixel_width() const {
     if (m_target && !m_target->destroyed()) return m_target->width();
@@ -447,6 +479,8 @@ static component_registrar<camera> s_camera_reg{"camera", -100, [](fields<camera
     f.field("m_background", &camera::m_background);
     f.field("m_culling_mask", &camera::m_culling_mask);
     f.field("m_depth", &camera::m_depth);
+    f.field("m_darkness_start", &camera::m_darkness_start);
+    f.field("m_darkness_end", &camera::m_darkness_end);
     f.field("m_target", &camera::m_target);
 }};
 

@@ -45,6 +45,7 @@ public:
     // Backend handle (0 until uploaded); for the renderer only.
     uint32_t m_gpu_handle = 0;
     uint64_t m_gpu_version = 0;
+    uint32_t m_gpu_generation = 0;  // the renderer instance the handles belong to
 
 protected:
     int m_width = 0;
@@ -106,10 +107,14 @@ private:
 //   "psx_colon"    the colon wall: vertex colour is the flesh and paint, vertex alpha the
 //                  wetness, shown as a wet highlight and the scrolling _WaterTex
 //   "unlit"        _MainTex times _Color times vertex colour
-//   "particles_additive", "particles_alpha"   camera-facing particle quads
+//   "unlit_transparent"  the same, alpha-blended
+//   "particles_additive", "particles_alpha"   camera-facing particle quads (round blobs
+//                  without a _MainTex)
 //   "splat"        alpha-blended decal; _Color black and opaque means invisible
 //   "ui"           canvases
-//   "psx_dither"   the full-screen ordered-dither, reduced-colour post pass
+//   "psx_dither"   the full-screen ordered-dither, reduced-colour post pass (_Levels steps per
+//                  channel, _DitherStrength, _Color as a tint)
+// Opaque shaders never read the vertex alpha as coverage (the colon keeps wetness there).
 // Resources "materials/<name>" are JSON files under resources/materials/:
 //   { "shader": "psx_lit", "properties": { "_Color": [1, 1, 1, 1], "_MainTex": "textures/flesh",
 //     "_MainTex_ST": [scale x, scale y, offset x, offset y], "_Levels": 24 } }
@@ -192,6 +197,7 @@ public:
     uint64_t m_gpu_version = 0;
     const mesh* m_gpu_mesh = nullptr;
     size_t m_gpu_index_count = 0;
+    uint32_t m_gpu_generation = 0;
     ~mesh_renderer() override;
 };
 
@@ -225,6 +231,10 @@ public:
 // A camera: renders what its culling mask shows into its target, in order of depth.
 class camera : public component {
 public:
+    camera();
+    ~camera() override;
+    // True while `_c` points at a camera that exists (canvases keep plain pointers to theirs).
+    static bool is_live(const camera* _c);
     enum class clear_mode { solid_color, depth_only, nothing };
     float m_field_of_view = 60.0f;  // vertical, degrees
     float m_near_clip = 0.03f;
@@ -235,6 +245,9 @@ public:
     color m_background = color(0.0f, 0.0f, 0.0f, 1.0f);
     int m_culling_mask = -1;  // bit per layer
     float m_depth = 0.0f;     // drawing order: lower first
+    // Lit surfaces fade to black from this distance to that one (the dark beyond the light).
+    float m_darkness_start = 12.0f;
+    float m_darkness_end = 28.0f;
     // Target; null renders to the window.
     std::shared_ptr<render_texture> m_target;
 
@@ -282,7 +295,7 @@ public:
     color m_end_color = color(1.0f, 1.0f, 1.0f, 0.0f);  // colour at the end of life (multiplied)
     float m_gravity = 0.0f;        // multiplier of 9.81 downwards
     shape_kind m_shape = shape_kind::cone;
-    float m_cone_angle = 25.0f;    // degrees from the object's forward
+    float m_cone_angle = 25.0f;    // degrees between the object's forward and the cone's side
     float m_shape_radius = 0.0f;   // emission from a disc (cone) or a ball (sphere)
     bool m_world_space = true;     // particles stay where emitted when the object moves
 
@@ -329,6 +342,17 @@ bool available();
 bool request_screenshot(std::string _path);
 // Number of screenshots written so far (tools and tests wait for it).
 int screenshots_written();
+// Reads back the window's picture of the last rendered frame: RGBA rows from the bottom up.
+// False when no renderer.
+bool read_frame(std::vector<uint8_t>& _rgba, int& _width, int& _height);
+// What the last frame drew (tests and benchmarks).
+struct frame_stats {
+    int cameras = 0;
+    int draw_calls = 0;
+    int64_t triangles = 0;
+    int post_passes = 0;
+};
+frame_stats last_frame_stats();
 // The OpenGL backend; needs the platform's GL context (platform_sdl) to exist.
 std::unique_ptr<system> create_gl_renderer();
 

@@ -2,6 +2,8 @@
 // canvases, the post passes, and the window's picture; writes screenshots.
 #include <epoxy/gl.h>
 
+// stb is compiled into this file privately; the functions it does not use are expected.
+#pragma GCC diagnostic ignored "-Wunused-function"
 // Private to this file, so that no other user of stb can clash with it.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -98,7 +100,7 @@ struct shader_traits {
 shader_traits traits_of(const std::string& _shader) {
     if (_shader == "psx_colon") return {1, true, true, blend::opaque};
     if (_shader == "unlit") return {0, false, true, blend::opaque};
-    if (_shader == "unlit_transparent") return {0, false, true, blend::alpha};
+    if (_shader == "unlit_transparent") return {3, false, true, blend::alpha};
     if (_shader == "particles_additive") return {3, false, false, blend::additive};
     if (_shader == "particles_alpha") return {3, false, false, blend::alpha};
     if (_shader == "splat") return {2, true, true, blend::alpha};
@@ -154,6 +156,8 @@ struct blended_item {
 class gl_renderer final : public system {
 public:
     gl_renderer() {
+        window::retain_context();
+        m_generation = render_backend::next_generation();
         m_world.id = link(gl_shaders::c_world_vs, gl_shaders::c_world_fs, "world");
         m_ui.id = link(gl_shaders::c_ui_vs, gl_shaders::c_ui_fs, "ui");
         m_blit.id = link(gl_shaders::c_fullscreen_vs, gl_shaders::c_blit_fs, "blit");
@@ -168,20 +172,38 @@ public:
         make_default_textures();
         auto& hooks = render_backend::current_hooks();
         hooks.release_render_texture = [](render_texture& t) {
+            if (t.m_gpu_generation != render_backend::generation()) {
+                t.m_gpu_framebuffer = t.m_gpu_depth = t.m_gpu_handle = 0;
+                return;
+            }
             if (t.m_gpu_framebuffer) glDeleteFramebuffers(1, &t.m_gpu_framebuffer);
             if (t.m_gpu_depth) glDeleteRenderbuffers(1, &t.m_gpu_depth);
             if (t.m_gpu_handle) glDeleteTextures(1, &t.m_gpu_handle);
             t.m_gpu_framebuffer = t.m_gpu_depth = t.m_gpu_handle = 0;
         };
         hooks.release_texture = [](texture& t) {
-            if (t.m_gpu_handle) glDeleteTextures(1, &t.m_gpu_handle);
+            if (t.m_gpu_handle && t.m_gpu_generation == render_backend::generation()) glDeleteTextures(1, &t.m_gpu_handle);
             t.m_gpu_handle = 0;
         };
         hooks.release_mesh = [](mesh_renderer& r) {
+            if (r.m_gpu_generation != render_backend::generation()) {
+                r.m_gpu_vao = r.m_gpu_vbo = r.m_gpu_ibo = 0;
+                return;
+            }
             if (r.m_gpu_vao) glDeleteVertexArrays(1, &r.m_gpu_vao);
             if (r.m_gpu_vbo) glDeleteBuffers(1, &r.m_gpu_vbo);
             if (r.m_gpu_ibo) glDeleteBuffers(1, &r.m_gpu_ibo);
             r.m_gpu_vao = r.m_gpu_vbo = r.m_gpu_ibo = 0;
+        };
+        hooks.read_frame = [this](std::vector<uint8_t>& px, int& w, int& h) {
+            if (!m_screen.fb) return false;
+            w = m_screen.w;
+            h = m_screen.h;
+            px.resize(size_t(w) * size_t(h) * 4);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screen.fb);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            return true;
         };
         render_backend::set_available(true);
     }
@@ -191,6 +213,9 @@ public:
         render_backend::current_hooks() = {};
         m_screen.release();
         for (auto& [k, f] : m_scratch) f.release();
+        // Handles of the textures and meshes that outlive us are forgotten through the generation.
+        render_backend::next_generation();
+        window::release_context();
     }
 
     const char* name() const override { return "render_gl"; }
@@ -204,8 +229,10 @@ public:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gather(_rt);
+        render_backend::counters() = {};
         for (camera* c : m_cameras) draw_camera(*c);
         // Overlay canvases: onto the window's picture, last.
+        // A canvas whose camera is gone draws nowhere rather than onto the window.
         for (canvas* cv : m_canvases)
             if (!cv->m_world_camera) draw_canvas(*cv, m_screen.fb, ww, wh);
         auto requests = render_backend::take_screenshot_requests();
@@ -234,6 +261,13 @@ private:
 
     void make_default_textures() {
         m_white = std::make_shared<texture2d>(1, 1, color::white());
+        const int d = 8;
+        m_particle_disc = std::make_shared<texture2d>(d, d, color::clear());
+        for (int y = 0; y < d; ++y)
+            for (int x = 0; x < d; ++x) {
+                float dx = (float(x) + 0.5f) / d - 0.5f, dy = (float(y) + 0.5f) / d - 0.5f;
+                if (dx * dx + dy * dy <= 0.25f) m_particle_disc->set_pixel(x, y, color::white());
+            }
         // The default water on wet walls: soft bright ripples on grey, tiling.
         const int n = 64;
         m_water = std::make_shared<texture2d>(n, n);
@@ -278,6 +312,11 @@ private:
             return rt->m_gpu_handle;
         }
         auto* t2 = static_cast<texture2d*>(t);
+        if (t2->m_gpu_generation != m_generation) {
+            t2->m_gpu_handle = 0;
+            t2->m_gpu_version = 0;
+            t2->m_gpu_generation = m_generation;
+        }
         if (!t2->m_gpu_handle) glGenTextures(1, &t2->m_gpu_handle);
         glBindTexture(GL_TEXTURE_2D, t2->m_gpu_handle);
         if (t2->m_gpu_version != t2->m_version) {
@@ -297,6 +336,10 @@ private:
     }
 
     void ensure_target(render_texture& _rt) {
+        if (_rt.m_gpu_generation != m_generation) {
+            _rt.m_gpu_framebuffer = _rt.m_gpu_depth = _rt.m_gpu_handle = 0;
+            _rt.m_gpu_generation = m_generation;
+        }
         if (_rt.m_gpu_framebuffer && _rt.m_gpu_width == _rt.width() && _rt.m_gpu_height == _rt.height()) return;
         if (auto& release = render_backend::current_hooks().release_render_texture) release(_rt);
         glGenTextures(1, &_rt.m_gpu_handle);
@@ -329,6 +372,10 @@ private:
 
     void upload_mesh(mesh_renderer& _r) {
         const mesh& m = *_r.m_mesh;
+        if (_r.m_gpu_generation != m_generation) {
+            _r.m_gpu_vao = _r.m_gpu_vbo = _r.m_gpu_ibo = 0;
+            _r.m_gpu_generation = m_generation;
+        }
         if (_r.m_gpu_vao && _r.m_gpu_mesh == &m && _r.m_gpu_version == m.version) return;
         if (!_r.m_gpu_vao) {
             glGenVertexArrays(1, &_r.m_gpu_vao);
@@ -391,6 +438,7 @@ private:
             tw = _cam.m_target->width();
             th = _cam.m_target->height();
         }
+        ++render_backend::counters().cameras;
         const material* post = _cam.post_pass().get();
         GLuint draw_fb = target_fb;
         fbo* scratch = nullptr;
@@ -417,11 +465,12 @@ private:
         }
         draw_world(_cam, tw, th);
         for (canvas* cv : m_canvases)
-            if (cv->m_world_camera == &_cam) draw_canvas(*cv, draw_fb, tw, th);
+            if (cv->world_camera() == &_cam) draw_canvas(*cv, draw_fb, tw, th);
         if (post) run_post_pass(*post, scratch->color, target_fb, tw, th);
     }
 
     void run_post_pass(const material& _m, GLuint _src, GLuint _dst_fb, int _w, int _h) {
+        ++render_backend::counters().post_passes;
         static const int c_levels = material::property_to_id("_Levels");
         static const int c_strength = material::property_to_id("_DitherStrength");
         static const int c_color = material::property_to_id("_Color");
@@ -510,7 +559,10 @@ private:
         glUniform1i(p.loc("u_lit"), tr.lit ? 1 : 0);
         glUniform2f(p.loc("u_snap_res"), tr.snap ? float(_tw) : 0.0f, tr.snap ? float(_th) : 0.0f);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture_id(m.get_texture(c_main)));
+        auto main_tex = m.get_texture(c_main);
+        // Particles without a picture are small round blobs rather than squares.
+        if (!main_tex && tr.mode == 3) main_tex = m_particle_disc;
+        glBindTexture(GL_TEXTURE_2D, texture_id(main_tex));
         glUniform1i(p.loc("u_main_tex"), 0);
         glActiveTexture(GL_TEXTURE1);
         auto water = m.get_texture(c_water);
@@ -533,6 +585,7 @@ private:
         glBindBuffer(GL_ARRAY_BUFFER, m_stream_vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_v.size() * sizeof(vertex)), _v.data(), GL_STREAM_DRAW);
         glDrawArrays(_prim, 0, GLsizei(_v.size()));
+        count_draw(_prim == GL_TRIANGLE_STRIP ? int64_t(_v.size()) - 2 : int64_t(_v.size() / 3));
     }
 
     void draw_world(camera& _cam, int _tw, int _th) {
@@ -549,9 +602,9 @@ private:
         glUniformMatrix4fv(p.loc("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
         glUniform3f(p.loc("u_cam_pos"), cam_pos.x, cam_pos.y, cam_pos.z);
         glUniform1f(p.loc("u_time"), clock::time());
-        // Darkness beyond the light: everything fades to black towards the far reach.
-        float fog_end = std::min(_cam.m_far_clip, 28.0f);
-        glUniform2f(p.loc("u_fog"), fog_end * 0.45f, fog_end);
+        // Darkness beyond the light: lit surfaces fade to black towards the far reach.
+        float fog_end = std::min(_cam.m_far_clip, std::max(_cam.m_darkness_end, 0.01f));
+        glUniform2f(p.loc("u_fog"), std::min(_cam.m_darkness_start, fog_end), fog_end);
         set_lights(p, _cam);
         auto visible = [&](const renderer& r) {
             return r.m_visible && (_cam.m_culling_mask & (1 << (r.object().layer() & 31)));
@@ -571,6 +624,7 @@ private:
                 }
                 glBindVertexArray(r->m_gpu_vao);
                 glDrawElements(GL_TRIANGLES, GLsizei(r->m_gpu_index_count), GL_UNSIGNED_INT, nullptr);
+                count_draw(int64_t(r->m_gpu_index_count / 3));
                 glDisable(GL_POLYGON_OFFSET_FILL);
             };
             if (tr.blending == blend::opaque) draw();
@@ -636,16 +690,23 @@ private:
     }
 
     static vec3 mid_point(vec3 a, vec3 b) { return (a + b) * 0.5f; }
+    static void count_draw(int64_t _triangles) {
+        auto& c = render_backend::counters();
+        ++c.draw_calls;
+        c.triangles += _triangles;
+    }
 
     // ---- canvases -------------------------------------------------------------------------
     struct ui_batch {
         GLuint tex = 0;
+        bool premultiplied = false;
         std::vector<vertex> verts;
     };
 
-    void ui_quad(GLuint _tex, vec2 _p0, vec2 _p1, vec4 _uv, const color& _c) {
-        if (m_batch.tex != _tex) flush_ui();
+    void ui_quad(GLuint _tex, vec2 _p0, vec2 _p1, vec4 _uv, const color& _c, bool _premultiplied = false) {
+        if (m_batch.tex != _tex || m_batch.premultiplied != _premultiplied) flush_ui();
         m_batch.tex = _tex;
+        m_batch.premultiplied = _premultiplied;
         vec4 k(_c.r, _c.g, _c.b, _c.a);
         vec3 n(0, 0, 1);
         vertex a{{_p0.x, _p0.y, 0}, n, k, {_uv.x, _uv.y}}, b{{_p1.x, _p0.y, 0}, n, k, {_uv.z, _uv.y}};
@@ -654,8 +715,9 @@ private:
     }
 
     void ui_triangle(GLuint _tex, vec2 _a, vec2 _b, vec2 _c, vec2 _ua, vec2 _ub, vec2 _uc, const color& _k) {
-        if (m_batch.tex != _tex) flush_ui();
+        if (m_batch.tex != _tex || m_batch.premultiplied) flush_ui();
         m_batch.tex = _tex;
+        m_batch.premultiplied = false;
         vec4 k(_k.r, _k.g, _k.b, _k.a);
         vec3 n(0, 0, 1);
         m_batch.verts.insert(m_batch.verts.end(), {vertex{{_a, 0}, n, k, _ua}, vertex{{_b, 0}, n, k, _ub}, vertex{{_c, 0}, n, k, _uc}});
@@ -665,6 +727,8 @@ private:
         if (m_batch.verts.empty()) return;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_batch.tex);
+        if (m_batch.premultiplied) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         stream_draw(m_batch.verts, GL_TRIANGLES);
         m_batch.verts.clear();
     }
@@ -678,6 +742,17 @@ private:
             uv = {s.x, s.y, s.x + s.z, s.y + s.w};
         }
         vec2 p0{_r.x, _r.y}, p1{_r.x + _r.width, _r.y + _r.height};
+        if (_img.m_preserve_aspect && _img.m_sprite && _img.m_sprite->tex && _r.width > 0 && _r.height > 0) {
+            // Fit the sprite's shape inside the rectangle, centred.
+            const float sw = _img.m_sprite->uv_rect.z * float(_img.m_sprite->tex->width());
+            const float sh = _img.m_sprite->uv_rect.w * float(_img.m_sprite->tex->height());
+            if (sw > 0 && sh > 0) {
+                const float k = std::min(_r.width / sw, _r.height / sh);
+                const vec2 c = (p0 + p1) * 0.5f, half = vec2(sw, sh) * k * 0.5f;
+                p0 = c - half;
+                p1 = c + half;
+            }
+        }
         if (_img.m_type == image::image_type::simple || _img.m_fill_amount >= 1.0f) {
             ui_quad(tex, p0, p1, uv, _c);
             return;
@@ -766,8 +841,12 @@ private:
                     draw_image(*img, r, col);
                 } else if (auto* raw = dynamic_cast<raw_image*>(g)) {
                     vec4 u = raw->m_uv_rect;
+                    // What cameras drew is premultiplied by its alpha (the 2D target starts clear):
+                    // composite it as such, or the edges of text would darken twice.
+                    const bool pre = dynamic_cast<const render_texture*>(raw->m_texture.get()) != nullptr;
+                    color k = pre ? color(col.r * col.a, col.g * col.a, col.b * col.a, col.a) : col;
                     ui_quad(texture_id(raw->m_texture), {r.x, r.y}, {r.x + r.width, r.y + r.height},
-                            {u.x, u.y, u.x + u.z, u.y + u.w}, col);
+                            {u.x, u.y, u.x + u.z, u.y + u.w}, k, pre);
                 } else if (auto* txt = dynamic_cast<text_label*>(g)) {
                     draw_text(*txt, r, col, ppu);
                 }
@@ -802,11 +881,12 @@ private:
         }
     }
 
+    uint32_t m_generation = 0;
     program m_world, m_ui, m_blit, m_dither;
     GLuint m_empty_vao = 0, m_stream_vao = 0, m_stream_vbo = 0;
     fbo m_screen;
     std::map<const camera*, fbo> m_scratch;
-    std::shared_ptr<texture2d> m_white, m_water;
+    std::shared_ptr<texture2d> m_white, m_water, m_particle_disc;
     std::vector<camera*> m_cameras;
     std::vector<canvas*> m_canvases;
     std::vector<mesh_renderer*> m_meshes;

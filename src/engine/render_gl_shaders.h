@@ -85,7 +85,7 @@ void main() {
 }
 )";
 
-// mode: 0 lit or unlit textured, 1 the colon wall, 2 splat, 3 particles
+// mode: 0 opaque, lit or unlit; 1 the colon wall; 2 splat; 3 blended (particles, transparent)
 inline const char* c_world_fs = R"(#version 330 core
 in vec4 v_color;
 noperspective in vec2 v_uv;
@@ -106,7 +106,7 @@ void main() {
         vec3 base = tex.rgb * u_color.rgb * v_color.rgb;
         vec3 water = texture(u_water_tex, v_water_uv).rgb;
         vec3 lit = base * v_light * (1.0 - 0.25 * wet);
-        lit += v_light * water * wet * 0.35;
+        lit += v_light * water * wet * 0.18;
         lit += vec3(1.0, 0.95, 0.9) * v_spec * wet * (0.6 + 0.8 * water.r);
         o_color = vec4(mix(lit, vec3(0.0), v_fog), 1.0);
         return;
@@ -125,8 +125,8 @@ void main() {
         o_color = c;
         return;
     }
-    if (c.a < 0.02) discard;
-    o_color = vec4(mix(c.rgb * v_light, vec3(0.0), v_fog), c.a);
+    // Opaque: the vertex alpha may carry other data (the colon's wetness), never coverage.
+    o_color = vec4(mix(c.rgb * v_light, vec3(0.0), v_fog), 1.0);
 }
 )";
 

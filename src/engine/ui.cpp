@@ -81,7 +81,7 @@ canvas* rect_transform::get_canvas() const { return object().get_component_in_pa
 // ---- canvas --------------------------------------------------------------------------------
 
 vec2 canvas::pixel_size() const {
-    if (m_world_camera) return {float(m_world_camera->pixel_width()), float(m_world_camera->pixel_height())};
+    if (camera* c = world_camera()) return {float(c->pixel_width()), float(c->pixel_height())};
     return {float(window::width()), float(window::height())};
 }
 
@@ -278,6 +278,34 @@ json write_any_texture(const std::shared_ptr<texture>& _t) {
     return p.empty() ? json(_t->m_name.empty() ? "(generated)" : _t->m_name) : json(p);
 }
 
+// Enumerations read from their names ("middle_center") or their numbers; written as names.
+template <class T, class E, size_t N>
+void enum_field(fields<T>& f, const char* _name, E T::*_member, const char* const (&_names)[N]) {
+    f.property(_name, "enum",
+               [_member, &_names](T& c, const json& j, load_context&) {
+                   if (j.is_number_integer()) {
+                       int v = j.get<int>();
+                       if (v < 0 || size_t(v) >= N) throw data_error("value out of range");
+                       c.*_member = E(v);
+                       return;
+                   }
+                   if (!j.is_string()) throw data_error("expected a name or a number");
+                   const auto s = j.get<std::string>();
+                   for (size_t i = 0; i < N; ++i)
+                       if (s == _names[i]) {
+                           c.*_member = E(i);
+                           return;
+                       }
+                   throw data_error("unknown value \"" + s + "\"");
+               },
+               [_member, &_names](const T& c) { return json(_names[size_t(c.*_member)]); });
+}
+
+const char* const c_align_names[] = {"upper_left",   "upper_center",  "upper_right",  "middle_left", "middle_center",
+                                     "middle_right", "lower_left",    "lower_center", "lower_right"};
+const char* const c_image_type_names[] = {"simple", "filled"};
+const char* const c_fill_method_names[] = {"horizontal", "vertical", "radial360"};
+
 template <class T>
 void describe_graphic(fields<T>& f) {
     f.field("m_color", static_cast<color T::*>(&graphic::m_color));
@@ -294,7 +322,10 @@ static component_registrar<rect_transform> s_rect_reg{"rect_transform", 0, [](fi
     f.field("m_size_delta", &rect_transform::m_size_delta);
 }};
 static component_registrar<canvas> s_canvas_reg{"canvas", 0, [](fields<canvas>& f) {
-    f.field("m_world_camera", &canvas::m_world_camera);
+    // Written through world_camera(): a destroyed camera is dumped as none, never followed.
+    f.property("m_world_camera", "component",
+               [](canvas& c, const json& j, load_context& ctx) { field_traits<camera*>::read(j, c.m_world_camera, ctx); },
+               [](const canvas& c) { return write_component_ref(c.world_camera()); });
     f.field("m_sorting_order", &canvas::m_sorting_order);
 }};
 static component_registrar<canvas_scaler> s_scaler_reg{"canvas_scaler", 0, [](fields<canvas_scaler>& f) {
@@ -310,15 +341,15 @@ static component_registrar<text_label> s_text_reg{"text_label", 0, [](fields<tex
     describe_graphic(f);
     f.field("m_text", &text_label::m_text);
     f.field("m_font_size", &text_label::m_font_size);
-    f.field("m_alignment", &text_label::m_alignment);
+    enum_field(f, "m_alignment", &text_label::m_alignment, c_align_names);
     f.field("m_wrap", &text_label::m_wrap);
     f.field("m_line_spacing", &text_label::m_line_spacing);
 }};
 static component_registrar<image> s_image_reg{"image", 0, [](fields<image>& f) {
     describe_graphic(f);
     f.field("m_sprite", &image::m_sprite);
-    f.field("m_type", &image::m_type);
-    f.field("m_fill_method", &image::m_fill_method);
+    enum_field(f, "m_type", &image::m_type, c_image_type_names);
+    enum_field(f, "m_fill_method", &image::m_fill_method, c_fill_method_names);
     f.field("m_fill_origin", &image::m_fill_origin);
     f.field("m_fill_clockwise", &image::m_fill_clockwise);
     f.field("m_fill_amount", &image::m_fill_amount);

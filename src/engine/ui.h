@@ -11,6 +11,8 @@
 // beyond the anchors' span) give the rectangle; the pivot (0..1 of the rectangle) is the point
 // placed at the anchored position. Canvas coordinates start at the bottom-left.
 //
+// In scene data the enumerations are written by name ("m_alignment": "middle_center",
+// "m_fill_method": "radial360") or by number.
 // Widgets are plain data: the game and tests change and read colour, alpha, fill, text and the
 // enabled flag without a renderer. The renderer draws enabled widgets of active objects in
 // hierarchy order (later on top); a canvas group multiplies the alpha of its subtree.
@@ -74,7 +76,8 @@ public:
     camera* m_world_camera = nullptr;
     int m_sorting_order = 0;  // among canvases of the same target: lower drawn first
 
-    camera* world_camera() const { return m_world_camera; }
+    // The camera, or null when none is set or it no longer exists.
+    camera* world_camera() const { return camera::is_live(m_world_camera) ? m_world_camera : nullptr; }
     void set_world_camera(camera* _c) { m_world_camera = _c; }
     // Pixel size of the target.
     vec2 pixel_size() const;

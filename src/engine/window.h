@@ -29,6 +29,9 @@ struct config {
     bool m_resizable = true;
     int m_vsync = 1;            // 0 off, 1 on
     int m_target_frame_rate = -1;  // -1: the platform's default (no cap beyond vsync)
+    // Offscreen only: read SDL's devices too (tests plug in virtual controllers). A window
+    // always reads them.
+    bool m_offscreen_devices = false;
     std::string m_title = "Peristalsis";
 };
 
@@ -77,6 +80,10 @@ bool pointer_captured();
 void quit();
 
 // ---- the backend's hooks
+// The renderer holds the GL context while it lives: the platform closes the window and the
+// context only after the last holder lets go, whichever of the two systems goes first.
+void retain_context();
+void release_context();
 // Presents the window's frame (the renderer calls it after drawing).
 void swap_buffers();
 // Pauses to honour the frame-rate cap (the runtime's wall-clock loop calls it).

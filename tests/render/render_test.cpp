@@ -1,0 +1,429 @@
+// The OpenGL renderer in an offscreen context: pictures are checked coarsely (size, not blank,
+// which colours dominate, how many colours), never pixel by pixel.
+// stb is compiled into this file privately; the functions it does not use are expected.
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <set>
+
+#include "core/help_lib.h"
+#include "core/help_lib_display.h"
+#include "engine/render.h"
+#include "engine/system.h"
+#include "engine/ui.h"
+#include "engine/window.h"
+#include "test_support.h"
+
+using namespace engine;
+
+namespace {
+
+struct picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;  // RGBA
+    vec3 mean() const {
+        vec3 s{0.0f};
+        for (size_t i = 0; i + 3 < px.size(); i += 4) s += vec3(px[i], px[i + 1], px[i + 2]);
+        return s / float(std::max<size_t>(1, px.size() / 4));
+    }
+    float luminance_spread() const {
+        double sum = 0, sq = 0;
+        size_t n = px.size() / 4;
+        for (size_t i = 0; i < n; ++i) {
+            double l = 0.3 * px[i * 4] + 0.59 * px[i * 4 + 1] + 0.11 * px[i * 4 + 2];
+            sum += l;
+            sq += l * l;
+        }
+        double m = sum / double(n);
+        return float(std::sqrt(std::max(0.0, sq / double(n) - m * m)));
+    }
+    size_t distinct_colours() const {
+        std::set<uint32_t> s;
+        for (size_t i = 0; i + 3 < px.size(); i += 4) s.insert(uint32_t(px[i]) << 16 | uint32_t(px[i + 1]) << 8 | px[i + 2]);
+        return s.size();
+    }
+};
+
+class Render : public test_support::headless_test {
+protected:
+    void SetUp() override {
+        headless_test::SetUp();
+        resources::clear_cache();
+        window::config cfg;
+        cfg.m_mode = window::mode::offscreen;
+        cfg.m_width = 640;
+        cfg.m_height = 360;
+        std::string error;
+        m_platform = window::create_platform(cfg, &error);
+        ASSERT_NE(m_platform, nullptr) << error;
+        auto renderer = render::create_gl_renderer();
+        ASSERT_NE(renderer, nullptr);
+        rt().add_system(std::move(renderer));
+        rt().add_system(ui::create_ui_system());
+    }
+    void TearDown() override {
+        headless_test::TearDown();
+        m_platform.reset();
+        resources::clear_cache();
+    }
+    picture frame() {
+        picture p;
+        EXPECT_TRUE(render::read_frame(p.px, p.w, p.h));
+        return p;
+    }
+    // A camera at the origin looking along +z into the sandbox tube, with a spot light.
+    void load_tube(const std::string& extra_camera_fields = "", const std::string& extra_objects = "") {
+        load_json("tube", R"({ "objects": [
+          { "name": "3d_camera", "position": [0, 0.55, 0.5], "components": [
+            { "type": "camera", "m_target": "render_textures/3d_low" )" + extra_camera_fields + R"( } ],
+            "children": [ { "name": "spot", "components": [
+              { "type": "light", "m_kind": "spot", "m_range": 16, "m_spot_angle": 70, "m_intensity": 2.4 } ] } ] },
+          { "name": "colon", "layer": 3, "components": [
+            { "type": "mesh_renderer", "m_mesh": "models/render_test_tube", "m_material": "materials/colon_flesh" } ] },
+          { "name": "render_canvas", "components": [ { "type": "canvas" } ], "children": [
+            { "name": "3d_raw_image", "components": [
+              { "type": "rect_transform", "m_anchor_min": [0, 0], "m_anchor_max": [1, 1], "m_size_delta": [0, 0] },
+              { "type": "raw_image", "m_texture": "render_textures/3d_low" } ] } ] } )" + extra_objects + R"( ] })");
+    }
+    std::unique_ptr<engine::system> m_platform;
+};
+
+TEST_F(Render, SandboxScreenshotHasTheWindowSizeAndShowsTheLitTube) {
+    ASSERT_NE(rt().load_scene_now("sandbox_render_scene"), nullptr) << rt().last_load_error();
+    frames(10);
+    test_support::temp_folder out;
+    const std::string path = (out.path / "shots" / "sandbox.png").string();
+    const int before = render::screenshots_written();
+    ASSERT_TRUE(render::request_screenshot(path));
+    frames(1);
+    EXPECT_EQ(render::screenshots_written(), before + 1);
+    int w = 0, h = 0, n = 0;
+    uint8_t* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr) << "no PNG at " << path;
+    picture p;
+    p.w = w;
+    p.h = h;
+    p.px.assign(data, data + size_t(w) * size_t(h) * 4);
+    stbi_image_free(data);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+    vec3 m = p.mean();
+    EXPECT_GT(m.x, 8.0f) << "not black";
+    EXPECT_GT(m.x, m.z) << "flesh is red";
+    EXPECT_GT(p.luminance_spread(), 5.0f) << "not a flat colour";
+    auto stats = render::last_frame_stats();
+    EXPECT_EQ(stats.cameras, 2);
+    EXPECT_EQ(stats.post_passes, 1);
+    EXPECT_GE(stats.triangles, 1280);
+}
+
+TEST_F(Render, CaptureScreenshotWritesTheNextFrameIntoTheDataFolder) {
+    load_tube();
+    frames(1);
+    game::help_lib::capture_screenshot();
+    frames(1);
+    std::vector<std::filesystem::path> shots;
+    for (const auto& e : std::filesystem::directory_iterator(m_data.path))
+        if (e.path().extension() == ".png") shots.push_back(e.path());
+    ASSERT_EQ(shots.size(), 1u);
+    const std::string name = shots[0].filename().string();
+    EXPECT_EQ(name.rfind("screen_", 0), 0u) << name;
+    int w = 0, h = 0, n = 0;
+    ASSERT_TRUE(stbi_info(shots[0].string().c_str(), &w, &h, &n));
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+}
+
+TEST_F(Render, DitherPassReducesTheNumberOfColours) {
+    load_tube();
+    frames(2);
+    const size_t plain = frame().distinct_colours();
+    auto* cam = find_object("3d_camera")->get_component<camera>();
+    cam->set_post_pass(resources::load<material>("materials/psx_dither"));
+    ASSERT_NE(cam->post_pass(), nullptr);
+    frames(1);
+    const size_t dithered = frame().distinct_colours();
+    // 14 levels a channel allow at most 14^3 colours.
+    EXPECT_LE(dithered, size_t(14 * 14 * 14));
+    EXPECT_LT(dithered * 2, plain) << "plain " << plain << ", dithered " << dithered;
+    std::cout << "distinct colours: plain " << plain << ", dithered " << dithered << "\n";
+    EXPECT_EQ(render::last_frame_stats().post_passes, 1);
+}
+
+TEST_F(Render, CullingMaskHidesLayersAndTheClearColourShows) {
+    load_tube(R"(, "m_culling_mask": -9, "m_background": [0, 0, 1, 1])");  // every layer but 3
+    frames(1);
+    picture p = frame();
+    vec3 m = p.mean();
+    EXPECT_GT(m.z, 200.0f) << "only the blue clear colour is seen";
+    EXPECT_LT(m.x, 30.0f);
+    auto* cam = find_object("3d_camera")->get_component<camera>();
+    cam->m_culling_mask = -1;
+    frames(1);
+    EXPECT_LT(frame().mean().z, 150.0f) << "the tube covers the clear colour";
+    EXPECT_GE(render::last_frame_stats().triangles, 1280);
+}
+
+TEST_F(Render, MeshIsUploadedAgainWhenItsVersionChanges) {
+    // A quad filling the view, unlit, coloured by its vertices.
+    auto quad = std::make_shared<mesh>();
+    quad->positions = {{-5, -5, 3}, {5, -5, 3}, {5, 5, 3}, {-5, 5, 3}};
+    quad->colors.assign(4, color(1, 0, 0, 1));
+    quad->indices = {0, 1, 2, 0, 2, 3};
+    load_json("quad", R"({ "objects": [
+      { "name": "cam", "components": [ { "type": "camera", "m_far_clip": 100 } ] },
+      { "name": "quad", "components": [ { "type": "mesh_renderer" } ] } ] })");
+    auto* r = find_object("quad")->get_component<mesh_renderer>();
+    r->m_mesh = quad;
+    r->get_material()->set_shader("unlit");
+    frames(1);
+    vec3 red = frame().mean();
+    EXPECT_GT(red.x, 200.0f);
+    EXPECT_LT(red.y, 40.0f);
+    // Written in place like the colon's vertices: nothing changes until the version moves.
+    quad->colors.assign(4, color(0, 1, 0, 1));
+    frames(1);
+    EXPECT_GT(frame().mean().x, 200.0f);
+    quad->mark_changed();
+    frames(1);
+    vec3 green = frame().mean();
+    EXPECT_GT(green.y, 200.0f);
+    EXPECT_LT(green.x, 40.0f);
+}
+
+TEST_F(Render, OpaqueMeshesIgnoreVertexAlpha) {
+    // The colon keeps its wetness in the vertex alpha: a dry wall (alpha 0) must still be drawn.
+    auto quad = std::make_shared<mesh>();
+    quad->positions = {{-5, -5, 3}, {5, -5, 3}, {5, 5, 3}, {-5, 5, 3}};
+    quad->colors.assign(4, color(1, 1, 1, 0));
+    quad->indices = {0, 1, 2, 0, 2, 3};
+    load_json("dry", R"({ "objects": [
+      { "name": "cam", "components": [ { "type": "camera", "m_background": [0, 0, 1, 1] } ] },
+      { "name": "ambient", "components": [ { "type": "light", "m_kind": "ambient" } ] },
+      { "name": "wall", "components": [ { "type": "mesh_renderer" } ] } ] })");
+    auto* r = find_object("wall")->get_component<mesh_renderer>();
+    r->m_mesh = quad;
+    for (const char* shader : {"psx_lit", "psx_colon", "unlit"}) {
+        r->get_material()->set_shader(shader);
+        frames(1);
+        vec3 m = frame().mean();
+        EXPECT_GT(m.x, 150.0f) << shader << ": the wall, not the blue background";
+    }
+}
+
+TEST_F(Render, PrivateMaterialColourChangesOnlyItsRenderer) {
+    auto quad = std::make_shared<mesh>();
+    quad->positions = {{-5, -5, 3}, {5, -5, 3}, {5, 5, 3}, {-5, 5, 3}};
+    quad->indices = {0, 1, 2, 0, 2, 3};
+    load_json("quad", R"({ "objects": [
+      { "name": "cam", "components": [ { "type": "camera" } ] },
+      { "name": "quad", "components": [ { "type": "mesh_renderer", "m_material": "materials/flesh_lit" } ] } ] })");
+    auto* r = find_object("quad")->get_component<mesh_renderer>();
+    r->m_mesh = quad;
+    auto shared = r->shared_material();
+    const int color_id = material::property_to_id("_Color");
+    material* own = r->get_material();
+    own->set_shader("unlit");
+    own->set_color(color_id, color(0, 0, 1, 1));
+    EXPECT_TRUE(r->has_private_material());
+    EXPECT_NE(shared->get_color(color_id), color(0, 0, 1, 1)) << "the shared material is untouched";
+    frames(1);
+    vec3 m = frame().mean();
+    EXPECT_GT(m.z, 200.0f);
+    EXPECT_LT(m.x, 40.0f);
+}
+
+TEST_F(Render, BlackOpaqueSplatIsInvisibleAndColouredSplatShows) {
+    auto quad = [](float z) {
+        auto m = std::make_shared<mesh>();
+        m->positions = {{-5, -5, z}, {5, -5, z}, {5, 5, z}, {-5, 5, z}};
+        m->indices = {0, 1, 2, 0, 2, 3};
+        return m;
+    };
+    load_json("splat", R"({ "objects": [
+      { "name": "cam", "components": [ { "type": "camera" } ] },
+      { "name": "ambient", "components": [ { "type": "light", "m_kind": "ambient" } ] },
+      { "name": "wall", "components": [ { "type": "mesh_renderer" } ] },
+      { "name": "splat", "components": [ { "type": "mesh_renderer", "m_material": "materials/blood_splat" } ] } ] })");
+    auto* wall = find_object("wall")->get_component<mesh_renderer>();
+    wall->m_mesh = quad(4);
+    wall->get_material()->set_shader("unlit");
+    auto* splat = find_object("splat")->get_component<mesh_renderer>();
+    splat->m_mesh = quad(3.9f);
+    splat->get_material()->set_shader("splat");
+    const int color_id = material::property_to_id("_Color");
+    splat->get_material()->set_color(color_id, color(0, 0, 0, 1));  // the not-yet-shown colour
+    frames(1);
+    vec3 hidden = frame().mean();
+    EXPECT_GT(hidden.y, 200.0f) << "the white wall shows through";
+    splat->get_material()->set_color(color_id, color(0.8f, 0, 0, 1));
+    frames(1);
+    vec3 shown = frame().mean();
+    EXPECT_LT(shown.y, hidden.y - 100.0f) << "the splat covers the wall";
+    EXPECT_GT(shown.x, shown.y);
+}
+
+TEST_F(Render, ResizedTargetIsDrawnAndShownFullScreen) {
+    load_tube();
+    auto* cam = find_object("3d_camera")->get_component<camera>();
+    auto* raw = find_object("/render_canvas/3d_raw_image")->get_component<raw_image>();
+    game::help_lib_display::resize_render_texture(cam, raw, 2400, 1080, 480);
+    frames(1);
+    auto target = cam->target_texture();
+    EXPECT_EQ(target->width(), 1067);
+    picture p = frame();
+    EXPECT_EQ(p.w, 640);
+    EXPECT_EQ(p.h, 360);
+    EXPECT_GT(p.mean().x, 8.0f) << "the new target is rendered and shown";
+    // Resizing again frees the first run-time target; the frame still draws.
+    game::help_lib_display::resize_render_texture(cam, raw, 1920, 1080, 480);
+    EXPECT_TRUE(target->destroyed());
+    frames(1);
+    EXPECT_GT(frame().mean().x, 8.0f);
+}
+
+TEST_F(Render, CanvasTextIsDrawnIntoTheTwoDTarget) {
+    const std::string ui = R"(,
+      { "name": "2d_camera", "components": [ { "type": "camera", "m_culling_mask": 0, "m_depth": 1,
+          "m_background": [0, 0, 0, 0], "m_target": "render_textures/2d_low" } ] },
+      { "name": "2d_canvas", "components": [ { "type": "canvas", "m_world_camera": "/2d_camera" },
+          { "type": "canvas_scaler", "m_reference_resolution": [1024, 576] } ], "children": [
+        { "name": "text", "components": [
+          { "type": "rect_transform", "m_anchor_min": [0, 0], "m_anchor_max": [1, 1], "m_size_delta": [0, 0] },
+          { "type": "text_label", "m_text": "肠道 COLON 肠道 COLON 肠道", "m_font_size": 120, "m_alignment": "middle_center",
+            "m_color": [0, 1, 0, 1] } ] } ] },
+      { "name": "overlay", "components": [ { "type": "canvas", "m_sorting_order": 1 } ], "children": [
+        { "name": "2d_raw_image", "components": [
+          { "type": "rect_transform", "m_anchor_min": [0, 0], "m_anchor_max": [1, 1], "m_size_delta": [0, 0] },
+          { "type": "raw_image", "m_texture": "render_textures/2d_low" } ] } ] })";
+    load_tube(", \"m_culling_mask\": 0", ui);
+    frames(1);
+    picture with_text = frame();
+    find_object("/2d_canvas/text")->get_component<text_label>()->set_text("");
+    frames(1);
+    picture without = frame();
+    EXPECT_GT(with_text.mean().y, without.mean().y + 3.0f) << "green glyphs over the black view";
+}
+
+TEST_F(Render, ParticlesAndLinesAreDrawnAsQuads) {
+    load_json("fx", R"({ "objects": [
+      { "name": "cam", "components": [ { "type": "camera" } ] },
+      { "name": "beam", "components": [ { "type": "line_renderer", "m_material": "materials/laser_beam",
+          "m_positions": [[-1, 0, 4], [1, 0, 4]], "m_start_width": 0.5, "m_end_width": 0.5 } ] },
+      { "name": "sparks", "position": [0, 0, 5], "components": [ { "type": "particle_system",
+          "m_material": "materials/blood_particles", "m_emission_rate": 0, "m_start_speed_min": 0,
+          "m_start_speed_max": 0, "m_start_size_min": 0.3, "m_start_size_max": 0.3, "m_start_lifetime_min": 10,
+          "m_start_lifetime_max": 10 } ] } ] })");
+    auto* beam = find_object("beam")->get_component<line_renderer>();
+    auto* ps = find_object("sparks")->get_component<particle_system>();
+    ps->emit(20);
+    frames(1);
+    auto stats = render::last_frame_stats();
+    EXPECT_EQ(stats.draw_calls, 2);  // the beam and the particles
+    EXPECT_EQ(stats.triangles, 2 + 20 * 2);
+    EXPECT_GT(frame().mean().x, 0.5f);
+    // A width multiplier of 0 hides the beam (the laser when idle).
+    beam->m_width_multiplier = 0.0f;
+    frames(1);
+    EXPECT_EQ(render::last_frame_stats().triangles, 20 * 2);
+}
+
+// ---- without a renderer ------------------------------------------------------------------
+
+class RenderHeadless : public test_support::headless_test {};
+
+TEST_F(RenderHeadless, ScreenshotsAreRefusedWithAMessage) {
+    test_support::log_capture logs;
+    EXPECT_FALSE(render::available());
+    EXPECT_FALSE(render::request_screenshot("never.png"));
+    EXPECT_TRUE(logs.has_err("screenshot") || logs.has_out("screenshot"));
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_FALSE(render::read_frame(px, w, h));
+}
+
+TEST_F(RenderHeadless, ParticleSystemsEmitAtTheirRateAndStop) {
+    game_object* o = make("fountain");
+    auto* ps = o->add_component<particle_system>();
+    ps->m_emission_rate = 30.0f;
+    ps->m_start_lifetime_min = ps->m_start_lifetime_max = 0.5f;
+    EXPECT_TRUE(ps->is_playing()) << "plays on awake";
+    frames(60);  // one second: half a second of particles alive at 30 a second
+    EXPECT_NEAR(ps->particle_count(), 15, 2);
+    ps->set_emission_rate(0.0f);
+    frames(60);
+    EXPECT_EQ(ps->particle_count(), 0) << "no emission, the living ones died";
+    ps->emit(7);
+    EXPECT_EQ(ps->particle_count(), 7);
+    ps->stop(true);
+    EXPECT_EQ(ps->particle_count(), 0);
+    EXPECT_FALSE(ps->is_playing());
+    // The cap holds whatever is asked.
+    ps->m_max_particles = 10;
+    ps->emit(50);
+    EXPECT_EQ(ps->particle_count(), 10);
+}
+
+TEST_F(RenderHeadless, ParticlesStayInsideTheirConeAndFall) {
+    game_object* o = make("spray");
+    auto* ps = o->add_component<particle_system>();
+    ps->m_play_on_awake = false;
+    ps->m_cone_angle = 20.0f;
+    ps->m_start_speed_min = ps->m_start_speed_max = 2.0f;
+    ps->m_gravity = 1.0f;
+    ps->stop(true);
+    ps->emit(200);
+    for (const auto& p : ps->particles()) {
+        float angle = math::angle(p.velocity, vec3(0, 0, 1));
+        ASSERT_LE(angle, 20.0f + 0.01f) << "the cone angle is measured from the forward axis";
+        ASSERT_NEAR(glm::length(p.velocity), 2.0f, 1e-3f);
+    }
+    ps->simulate(0.5f);
+    for (const auto& p : ps->particles()) ASSERT_LT(p.velocity.y, -4.0f);
+}
+
+TEST_F(RenderHeadless, MaterialsLoadFromJsonAndReportBadData) {
+    auto m = resources::load<material>("materials/colon_flesh");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->shader(), "psx_colon");
+    const int main_tex = material::property_to_id("_MainTex");
+    EXPECT_EQ(main_tex, material::property_to_id("_MainTex")) << "ids are stable";
+    EXPECT_EQ(material::property_name(main_tex), "_MainTex");
+    EXPECT_EQ(m->get_texture_scale(main_tex), vec2(2, 3));
+    EXPECT_NE(m->get_texture(main_tex), nullptr);
+    m->set_texture_offset(main_tex, {0, 0.75f});
+    EXPECT_EQ(m->get_texture_offset(main_tex), vec2(0, 0.75f));
+    // Unset properties read as white and defaults.
+    EXPECT_EQ(m->get_color(material::property_to_id("_NoSuchColour")), color::white());
+    test_support::log_capture logs;
+    EXPECT_EQ(material::from_json("materials/bad", R"({ "properties": { "_MainTex": "textures/none" } })"), nullptr);
+    EXPECT_EQ(material::from_json("materials/bad", "{ not json"), nullptr);
+    EXPECT_EQ(material::from_json("materials/bad", R"({ "properties": { "_MainTex_ST": [1, 2] } })"), nullptr);
+    EXPECT_TRUE(logs.has_err("materials/bad"));
+}
+
+TEST_F(RenderHeadless, CameraProjectsTheGameAxes) {
+    game_object* o = make("cam");
+    auto* cam = o->add_component<camera>();
+    cam->m_target = std::make_shared<render_texture>(854, 480);
+    // Straight ahead (+z) is the centre of the view; +x is to the right, +y up.
+    vec3 c = cam->world_to_viewport_point({0, 0, 5});
+    EXPECT_NEAR(c.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(c.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(c.z, 5.0f, 1e-4f);
+    EXPECT_GT(cam->world_to_viewport_point({1, 0, 5}).x, 0.5f);
+    EXPECT_GT(cam->world_to_viewport_point({0, 1, 5}).y, 0.5f);
+    vec3 origin{0.0f}, dir{0.0f};
+    cam->viewport_point_to_ray({0.5f, 0.5f}, origin, dir);
+    EXPECT_NEAR(dir.z, 1.0f, 1e-4f);
+    // Turned 90 degrees about y, the camera looks along +x.
+    o->get_transform().set_rotation(math::euler(0, 90, 0));
+    vec3 ahead = o->get_transform().forward() * 5.0f;
+    vec3 v = cam->world_to_viewport_point(ahead);
+    EXPECT_NEAR(v.x, 0.5f, 1e-3f);
+    EXPECT_NEAR(v.z, 5.0f, 1e-3f);
+}
+
+}  // namespace
