@@ -843,7 +843,10 @@ private:
                     vec4 u = raw->m_uv_rect;
                     // What cameras drew is premultiplied by its alpha (the 2D target starts clear):
                     // composite it as such, or the edges of text would darken twice.
-                    const bool pre = dynamic_cast<const render_texture*>(raw->m_texture.get()) != nullptr;
+                    const auto* shown = dynamic_cast<const render_texture*>(raw->m_texture.get());
+                    // A destroyed target shows nothing (rather than a white sheet).
+                    if (shown && shown->destroyed()) continue;
+                    const bool pre = shown != nullptr;
                     color k = pre ? color(col.r * col.a, col.g * col.a, col.b * col.a, col.a) : col;
                     ui_quad(texture_id(raw->m_texture), {r.x, r.y}, {r.x + r.width, r.y + r.height},
                             {u.x, u.y, u.x + u.z, u.y + u.w}, k, pre);
