@@ -4,24 +4,9 @@
 #include <string_view>
 
 #include "core/help_lib.h"
+#include "engine/render.h"
 
 namespace game {
-namespace {
-
-// Stand-in for the renderer's material property id until engine::material_property_id() is
-// available: a 32-bit FNV-1a hash of the property name, as a signed id. Replace the body with a
-// call to the engine once the renderer provides it; callers only need ids to be stable and
-// distinct per name.
-int32_t material_property_id_stand_in(std::string_view _name) {
-    uint32_t h = 2166136261u;
-    for (char c : _name) {
-        h ^= static_cast<uint8_t>(c);
-        h *= 16777619u;
-    }
-    return static_cast<int32_t>(h);
-}
-
-}  // namespace
 
 // 1. menu text colours
 const engine::color help_lib::s_ui_text_default_col{0.2924528f, 0.2924528f, 0.2924528f, 1.0f};
@@ -30,8 +15,8 @@ const engine::color help_lib::s_ui_text_locked_col{0.1f, 0.1f, 0.1f, 1.0f};
 const engine::color help_lib::s_ui_text_yellow_col{1.0f, 0.8823529f, 0.666f, 1.0f};
 
 // 2. material property ids
-const int32_t help_lib::s_shader_color_prop = material_property_id_stand_in("_Color");
-const int32_t help_lib::s_shader_maintex_prop = material_property_id_stand_in("_MainTex");
+const int32_t help_lib::s_shader_color_prop = engine::material::property_to_id("_Color");
+const int32_t help_lib::s_shader_maintex_prop = engine::material::property_to_id("_MainTex");
 
 // 3. storefront and fire control state
 bool help_lib::s_steam = false;

@@ -1,6 +1,7 @@
 #include "engine/animation.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <map>
 
@@ -365,6 +366,7 @@ void animation::on_enable() {
 void animation::on_disable() { remove_player(this); }
 
 animation_state& animation::add_clip(std::shared_ptr<const animation_clip> clip, std::string name) {
+    assert(clip && "animation::add_clip: no clip (a resource that failed to load?)");
     if (name.empty()) name = clip->name;
     animation_state* s = find_state(name);
     if (!s) {
@@ -374,6 +376,7 @@ animation_state& animation::add_clip(std::shared_ptr<const animation_clip> clip,
         s->m_enabled = false;
         s->m_weight = 0.0f;
         s->m_fading = false;
+        s->m_ended = false;
         s->m_time = 0.0f;
     }
     s->m_name = std::move(name);

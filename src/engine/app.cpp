@@ -267,10 +267,6 @@ int run_app(int argc, char** argv) {
         }
         if (s) rt.add_system(std::move(s));
     }
-    if (!opt.headless && !opt.offscreen && factories().empty()) {
-        std::cerr << "peristalsis: this build has no window backend; pass --headless\n";
-        return 1;
-    }
 
     if (!opt.input_script.empty()) {
         auto text = files::read_text(opt.input_script);

@@ -14,8 +14,11 @@ namespace engine {
 // ---------------------------------------------------------------- transform
 
 void transform::mark_dirty() {
-    m_world_dirty = true;
     ++m_change_count;
+    // A dirty transform's descendants are dirty too (reading any of them cleans its ancestors
+    // first), and their counters have moved since anyone last read them: nothing to repeat.
+    if (m_world_dirty) return;
+    m_world_dirty = true;
     for (const auto& c : m_object->m_children) c->m_transform.mark_dirty();
 }
 

@@ -1,5 +1,6 @@
 #include "menus/fade_from_black_graphic.h"
 
+#include "core/help_lib.h"
 #include "engine/clock.h"
 #include "engine/registry.h"
 #include "menus/fade_support.h"
@@ -26,7 +27,7 @@ void fade_from_black_graphic::awake() {
 
 void fade_from_black_graphic::start() {
     // The object stays active: the fade runs as soon as the scene opens.
-    fade_support::enable_canvas_components(object());
+    help_lib::enable_canvas_components(&object(), true);
 }
 
 void fade_from_black_graphic::on_enable() {

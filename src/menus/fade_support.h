@@ -1,9 +1,7 @@
 #pragma once
 // Small pieces shared by the fades and flashes: a colour blend that lands exactly on both ends,
-// and switching on the canvas a fade draws on.
+// and the progress of a timed fade.
 #include "engine/math.h"
-#include "engine/scene.h"
-#include "engine/ui.h"
 
 namespace game::fade_support {
 
@@ -25,12 +23,6 @@ inline float fade_progress(double _start, double _now, float _duration) {
     if (!(_duration > 0.0f)) return 1.0f;
     const float t = engine::math::clamp01(float((_now - _start) / double(_duration)));
     return engine::math::approximately(t, 1.0f) ? 1.0f : t;
-}
-
-// Enables the canvas and the canvas scaler on `_go` (those it has).
-inline void enable_canvas_components(engine::game_object& _go) {
-    if (auto* c = _go.get_component<engine::canvas>()) c->set_enabled(true);
-    if (auto* s = _go.get_component<engine::canvas_scaler>()) s->set_enabled(true);
 }
 
 }  // namespace game::fade_support

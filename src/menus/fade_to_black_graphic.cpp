@@ -1,5 +1,6 @@
 #include "menus/fade_to_black_graphic.h"
 
+#include "core/help_lib.h"
 #include "engine/clock.h"
 #include "engine/registry.h"
 #include "menus/fade_support.h"
@@ -25,7 +26,7 @@ void fade_to_black_graphic::awake() {
 }
 
 void fade_to_black_graphic::start() {
-    fade_support::enable_canvas_components(object());
+    help_lib::enable_canvas_components(&object(), true);
     // Hidden until a controller activates it to leave the scene.
     object().set_active(false);
 }

@@ -43,6 +43,13 @@ contains bad_input_script "$tmp/err" "line 1"
 check dump_at 0 "$exe" --headless --frames 5 --scene engine_test_a --dump-at 2 "$tmp/at.json" --data-dir "$tmp/data"
 contains dump_at "$tmp/at.json" '"frame": 2'
 
+# A garbage options file is replaced by a valid one with the eleven keys in order.
+mkdir -p "$tmp/garbage" && printf '{ this is not json' >"$tmp/garbage/options.json"
+check garbage_options 0 "$exe" --headless --frames 5 --data-dir "$tmp/garbage"
+keys=$(grep -o '"[a-z_]*":' "$tmp/garbage/options.json" | tr -d '":' | tr '\n' ' ')
+expected="look_sensitivity invert_x invert_y dithering windowed window_width window_height vsync music_volume sound_volume language "
+if [ "$keys" != "$expected" ]; then echo "FAIL garbage_options: keys are '$keys'"; fails=$((fails + 1)); fi
+
 check print_language 0 "$exe" --print-language days_language_data english
 contains print_language "$tmp/out" "Monday"
 check print_language_missing 2 "$exe" --print-language no_such_table english

@@ -217,3 +217,24 @@ TEST_F(Scenes, DumpListsEveryObjectWithPathsPosesAndFields) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Scenes, WorldPosesFollowAncestorsAndCountTheirChanges) {
+    game_object* a = make("a");
+    game_object* b = game_object::create_child("b", *a);
+    game_object* c = game_object::create_child("c", *b);
+    c->get_transform().set_local_position({0, 0, 1});
+    EXPECT_EQ(c->get_transform().position(), vec3(0, 0, 1));
+    const uint64_t seen = c->get_transform().change_count();
+    // Two moves of the root before anyone looks again, then a move of the middle.
+    a->get_transform().set_position({1, 0, 0});
+    a->get_transform().set_position({2, 0, 0});
+    EXPECT_GT(c->get_transform().change_count(), seen);
+    EXPECT_EQ(c->get_transform().position(), vec3(2, 0, 1));
+    const uint64_t seen2 = c->get_transform().change_count();
+    b->get_transform().set_local_position({0, 3, 0});
+    a->get_transform().set_position({5, 0, 0});
+    EXPECT_GT(c->get_transform().change_count(), seen2);
+    EXPECT_EQ(c->get_transform().position(), vec3(5, 3, 1));
+}
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/animation.h"
 #include "engine/mesh.h"
+#include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 
@@ -147,6 +148,11 @@ engine::game_object* build(const std::string& name, engine::scene* s) {
         joint->get_transform().set_local_position(i == 0 ? tail_offset() : vec3(0, 0, c_segment_length));
         engine::game_object* body = engine::game_object::create_child("mesh", *joint);
         body->get_transform().set_local_scale(vec3(taper(i), taper(i), 1.0f));
+        auto* r = body->add_component<engine::mesh_renderer>();
+        const char* model = i == 0 ? "models/worm_tail"
+                                   : i == c_segment_count - 1 ? "models/worm_head" : "models/worm_segment";
+        r->m_mesh = engine::resources::load<engine::mesh>(model);
+        r->m_material = engine::resources::load<engine::material>("materials/worm_flesh");
         parent = joint;
     }
     auto* anim = root->add_component<engine::animation>();
@@ -229,6 +235,12 @@ engine::resources::registrar s_worm_reg{[] {
         "models/worm_tail", [] { return std::make_shared<mesh>(make_tail_mesh()); });
     engine::resources::register_generator<mesh>(
         "models/worm_head", [] { return std::make_shared<mesh>(make_head_mesh()); });
+    // Vertex-lit, white: the meshes' vertex colours carry the flesh and its creases.
+    engine::resources::register_generator<engine::material>("materials/worm_flesh", [] {
+        auto m = std::make_shared<engine::material>("psx_lit");
+        m->set_main_color(color(1.0f, 1.0f, 1.0f, 1.0f));
+        return m;
+    });
     engine::register_animation_generator("worm_wiggle", make_wiggle);
     engine::register_generated_clip("worm_anim_idle", "worm_wiggle", idle_params());
     engine::register_generated_clip("worm_anim_idle2", "worm_wiggle", idle2_params());

@@ -4,7 +4,8 @@
 //
 //   worm (animation)
 //     seg_00            tail joint
-//       mesh            "models/worm_tail", scaled by the body's taper
+//       mesh            "models/worm_tail" (material "materials/worm_flesh"), scaled by the
+//                       body's taper
 //       seg_01
 //         mesh          "models/worm_segment"
 //         ...
@@ -49,8 +50,7 @@ engine::mesh make_tail_mesh();
 engine::mesh make_head_mesh();
 
 // Builds the model's hierarchy by code (joints, mesh objects and the player with both idle
-// clips), as a root of `s`; the template "things/worm_anim" describes the same hierarchy. No
-// renderers are attached (benchmarks and tests build it headless).
+// clips), as a root of `s`; the template "things/worm_anim" describes the same hierarchy.
 engine::game_object* build(const std::string& name, engine::scene* s);
 
 // The wiggle parameters of the two idle clips (what the generator "worm_wiggle" reads).
