@@ -72,7 +72,7 @@ public:
             m_object_path = saved_path + "/" + (name.empty() ? pf->name() : name);
             obj = game_object::create_detached(pf->name());
             m_root = obj.get();
-            fill(*obj, pf->description(), depth + 1, true);
+            fill(*obj, pf->description(), depth + 1);
             apply(*obj, desc, depth, true);
         } else {
             m_object_path = saved_path + "/" + (name.empty() ? std::string("(unnamed)") : name);
@@ -141,23 +141,25 @@ private:
         return nullptr;
     }
 
-    void fill(game_object& obj, const json& desc, int depth, bool is_template) {
+    void fill(game_object& obj, const json& desc, int depth) {
         if (!desc.is_object()) fail("a template must hold one object description");
-        if (desc.contains("template")) {
+        const bool derived = desc.contains("template");
+        if (derived) {
             // A template deriving from another template.
             auto pf = prefab::load(desc["template"].is_string() ? desc["template"].get<std::string>() : "");
             if (!pf) fail("unknown template " + desc["template"].dump());
             if (depth > 32) fail("templates nest too deeply");
-            fill(obj, pf->description(), depth + 1, true);
+            fill(obj, pf->description(), depth + 1);
         }
-        apply(obj, desc, depth, false);
+        // A derived template's components merge into its base's, as a scene instance's do.
+        apply(obj, desc, depth, derived);
     }
 
     void apply(game_object& obj, const json& desc, int depth, bool is_override) {
         for (const auto& [k, v] : desc.items())
             if (!c_object_keys.count(k) && k.rfind("//", 0) != 0) fail("unknown key \"" + k + "\"");
         try {
-            if (desc.contains("name") && !(is_override && false)) {
+            if (desc.contains("name")) {
                 if (!desc["name"].is_string()) fail("\"name\" must be a string");
                 obj.set_name(desc["name"].get<std::string>());
             }

@@ -238,3 +238,18 @@ TEST_F(Scenes, WorldPosesFollowAncestorsAndCountTheirChanges) {
     EXPECT_EQ(c->get_transform().position(), vec3(5, 3, 1));
 }
 }  // namespace
+
+namespace {
+TEST_F(Scenes, DerivedTemplatesMergeIntoTheirBase) {
+    auto p = prefab::load("templates/engine_test_derived");
+    ASSERT_NE(p, nullptr);
+    game_object* o = instantiate(*p);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->name(), "engine_test_derived(Clone)");
+    ASSERT_EQ(o->get_components<recorder>().size(), 1u);
+    EXPECT_EQ(o->get_component<recorder>()->m_counter, 11);
+    EXPECT_EQ(o->get_component<recorder>()->m_label, "from template");
+    EXPECT_NE(o->get_transform().find("marker"), nullptr);
+    EXPECT_NE(o->get_transform().find("extra"), nullptr);
+}
+}  // namespace
