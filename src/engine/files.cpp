@@ -1,6 +1,7 @@
 #include "engine/files.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,19 @@ namespace {
 fs::path& override_folder() {
     static fs::path p;
     return p;
+}
+// Temporary files of this target left by a writer that died mid-write (a crash, a power cut).
+// Only old ones go, so a write still running elsewhere keeps its file.
+void sweep_stale_temporaries(const fs::path& folder, const std::string& target_name) {
+    const std::string prefix = "." + target_name + ".";
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const auto written = e.last_write_time(ec);
+        if (!ec && now - written > std::chrono::minutes(1)) fs::remove(e.path(), ec);
+    }
 }
 }  // namespace
 
@@ -88,6 +102,7 @@ bool write_text(const fs::path& p, std::string_view text, std::string* error) {
         ::unlink(tmpl.c_str());
         return fail("cannot replace " + p.string() + ": " + why);
     }
+    sweep_stale_temporaries(folder, p.filename().string());
     return true;
 }
 

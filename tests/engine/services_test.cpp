@@ -54,6 +54,22 @@ TEST(Files, WritesAreWholeAndReplaceTheOldFile) {
     EXPECT_EQ(count, 1);
 }
 
+TEST(Files, TemporariesLeftByADeadWriterAreSweptOnceOld) {
+    test_support::temp_folder dir;
+    const auto path = dir.path / "pdata.colon";
+    const auto stale = dir.path / ".pdata.colon.AbC123";
+    const auto fresh = dir.path / ".pdata.colon.XyZ789";
+    const auto other = dir.path / ".options.json.AbC123";
+    for (const auto& p : {stale, fresh, other}) std::ofstream(p) << "half";
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(stale, old);
+    std::filesystem::last_write_time(other, old);
+    ASSERT_TRUE(files::write_text(path, "whole"));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(fresh));  // may belong to a write still running
+    EXPECT_TRUE(std::filesystem::exists(other));  // another file's
+}
+
 TEST(Files, AFailedWriteLeavesTheOldFileAndSaysWhy) {
     if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
     test_support::temp_folder dir;
