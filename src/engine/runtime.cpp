@@ -62,7 +62,9 @@ runtime::~runtime() {
     for (auto& e : m_impl->routines)
         if (e.handle) e.handle.destroy();
     m_impl->routines.clear();
-    m_systems.clear();
+    // Systems go in reverse order, so those that came later (the renderer) shut down before
+    // those they stand on (the platform that owns the GL context).
+    while (!m_systems.empty()) m_systems.pop_back();
     g_runtime = nullptr;
 }
 
