@@ -5,6 +5,7 @@
 #include <iostream>
 #include <map>
 
+#include "engine/clock.h"
 #include "engine/files.h"
 #include "engine/input_script.h"
 #include "engine/log.h"
@@ -56,7 +57,8 @@ public:
     const char* name() const override { return "dump_at"; }
     int order() const override { return 1001; }
     void end_frame(runtime& rt) override {
-        const int64_t frame = int64_t(rt.dump_scenes()["frame"].get<uint64_t>());
+        // end_frame runs before the frame counter moves on: this is the frame just finished.
+        const int64_t frame = int64_t(clock::frame_count());
         for (const auto& [n, path] : m_at)
             if (n == frame) {
                 std::string err;
