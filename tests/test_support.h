@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,18 @@ struct temp_folder {
         std::filesystem::remove_all(path, ec);
     }
 };
+
+// Whole-file read and plain (non-atomic) write, for setting up and inspecting fixtures.
+inline std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+inline void write_file(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
 
 // Collects log lines while alive.
 struct log_capture {

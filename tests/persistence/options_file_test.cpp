@@ -44,17 +44,8 @@ void set_values(const std::vector<int32_t>& v) {
     game_options::s_language = v[10];
 }
 
-std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void write_file(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using test_support::read_file;
+using test_support::write_file;
 
 // The file's keys in order and their integer values; fails the test when it is not such a file.
 std::vector<std::pair<std::string, int32_t>> parse_options(const std::string& text) {

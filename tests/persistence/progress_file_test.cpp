@@ -22,17 +22,8 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void write_file(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using test_support::read_file;
+using test_support::write_file;
 
 std::vector<int32_t> zeros(size_t n) { return std::vector<int32_t>(n, 0); }
 std::vector<int32_t> ones(size_t n) { return std::vector<int32_t>(n, 1); }

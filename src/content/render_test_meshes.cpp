@@ -8,7 +8,8 @@
 #include "engine/render.h"
 #include "engine/resources.h"
 
-namespace engine {
+namespace content {
+using namespace engine;
 
 namespace {
 
@@ -106,4 +107,4 @@ static resources::registrar s_render_test_meshes{[] {
     resources::register_generator<mesh>("models/render_test_blob", [] { return make_blob(); });
 }};
 
-}  // namespace engine
+}  // namespace content
