@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/help_lib.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
+#include "persistence/help_lib_options.h"
 
 namespace game {
 

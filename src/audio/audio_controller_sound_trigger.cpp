@@ -1,6 +1,6 @@
 #include "audio/audio_controller_sound_trigger.h"
 
-#include "core/help_lib.h"
+#include "core/help_lib_constants.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 

@@ -19,4 +19,9 @@ public:
     void on_music_volume_change();
 };
 
+namespace help_lib {
+// The scene's music player, or null.
+inline music_player* get_music_player() { return music_player::get(); }
+}  // namespace help_lib
+
 }  // namespace game

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "audio/music_player.h"
-#include "core/help_lib.h"
+#include "core/help_lib_constants.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 

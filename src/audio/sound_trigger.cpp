@@ -1,9 +1,10 @@
 #include "audio/sound_trigger.h"
 
-#include "core/help_lib.h"
+#include "core/help_lib_constants.h"
 #include "engine/clock.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
+#include "persistence/help_lib_options.h"
 
 namespace game {
 

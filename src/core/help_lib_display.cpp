@@ -2,12 +2,11 @@
 // canvas helpers.
 #include "core/help_lib_display.h"
 
-#include "core/help_lib.h"
+#include "core/help_lib_constants.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "persistence/game_options.h"
 
 namespace game {
 
@@ -58,14 +57,19 @@ std::vector<engine::window::display_mode> unique_resolutions(const std::vector<e
 
 }  // namespace help_lib_display
 
-int32_t help_lib::compute_new_resolution_width_and_maintain_aspect_ratio(int32_t _old_width, int32_t _old_height,
-                                                                         int32_t _new_height) {
+namespace help_lib {
+
+const int32_t s_shader_color_prop = engine::material::property_to_id("_Color");
+const int32_t s_shader_maintex_prop = engine::material::property_to_id("_MainTex");
+
+int32_t compute_new_resolution_width_and_maintain_aspect_ratio(int32_t _old_width, int32_t _old_height,
+                                                        int32_t _new_height) {
     // Single precision on purpose: these are the widths the targets were designed at.
     const float w = static_cast<float>(_old_width) / static_cast<float>(_old_height) * static_cast<float>(_new_height);
     return engine::math::round_to_int(w);
 }
 
-std::shared_ptr<engine::render_texture> help_lib::create_new_render_texture_from_old(
+std::shared_ptr<engine::render_texture> create_new_render_texture_from_old(
     const std::shared_ptr<engine::render_texture>& _rt, int32_t _width, int32_t _height) {
     const int depth = _rt ? _rt->depth_bits() : 24;
     const auto format = _rt ? _rt->color_format() : engine::render_texture::format::rgba8;
@@ -75,38 +79,28 @@ std::shared_ptr<engine::render_texture> help_lib::create_new_render_texture_from
     return t;
 }
 
-bool help_lib::render_texture_is_original(const engine::render_texture* _rt) {
+bool render_texture_is_original(const engine::render_texture* _rt) {
     return _rt && (_rt->m_name == c_3d_rt_name || _rt->m_name == c_2d_rt_name);
 }
 
-void help_lib::destroy_old_render_texture(const std::shared_ptr<engine::render_texture>& _rt) {
+void destroy_old_render_texture(const std::shared_ptr<engine::render_texture>& _rt) {
     if (!_rt || render_texture_is_original(_rt.get())) return;
     _rt->destroy();
 }
 
-void help_lib::resize_3d_render_texture(engine::camera* _cam_3d, engine::raw_image* _raw_image_3d) {
-    help_lib_display::resize_render_texture(_cam_3d, _raw_image_3d, game_options::s_window_width,
-                                            game_options::s_window_height, c_3d_render_height);
-}
-
-void help_lib::resize_2d_render_texture(engine::camera* _cam_2d, engine::raw_image* _raw_image_2d) {
-    help_lib_display::resize_render_texture(_cam_2d, _raw_image_2d, game_options::s_window_width,
-                                            game_options::s_window_height, c_2d_render_height);
-}
-
-std::vector<engine::window::display_mode> help_lib::get_supported_resolutions() {
+std::vector<engine::window::display_mode> get_supported_resolutions() {
     return help_lib_display::unique_resolutions(engine::window::display_modes());
 }
 
-void help_lib::enable_canvas_components(engine::game_object* _go, bool _value) {
+void enable_canvas_components(engine::game_object* _go, bool _value) {
     if (!_go) return;
     if (auto* c = _go->get_component<engine::canvas>()) c->set_enabled(_value);
     if (auto* s = _go->get_component<engine::canvas_scaler>()) s->set_enabled(_value);
 }
 
-void help_lib::insert_2d_camera_into_canvas(engine::game_object* _go) { insert_camera(_go, "/2d_camera"); }
-void help_lib::insert_3d_camera_into_canvas(engine::game_object* _go) { insert_camera(_go, "/3d_camera"); }
+void insert_2d_camera_into_canvas(engine::game_object* _go) { insert_camera(_go, "/2d_camera"); }
+void insert_3d_camera_into_canvas(engine::game_object* _go) { insert_camera(_go, "/3d_camera"); }
 
-void help_lib::capture_screenshot() { engine::render::request_screenshot(create_screenshot_path().string()); }
+}  // namespace help_lib
 
 }  // namespace game

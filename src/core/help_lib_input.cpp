@@ -1,5 +1,5 @@
 // help_lib's input queries: the fire control and the "continue" request.
-#include "core/help_lib.h"
+#include "core/help_lib_input.h"
 #include "engine/input.h"
 
 namespace game {

@@ -1,5 +1,5 @@
 // help_lib: colouring the menu entries around the cursor.
-#include "core/help_lib.h"
+#include "core/help_lib_menu.h"
 #include "core/pickwalker.h"
 #include "engine/ui.h"
 
@@ -16,6 +16,11 @@ engine::color blend(const engine::color& _a, const engine::color& _b, float _t) 
 }
 
 }  // namespace
+
+const engine::color help_lib::s_ui_text_default_col{0.2924528f, 0.2924528f, 0.2924528f, 1.0f};
+const engine::color help_lib::s_ui_text_highlight_col{0.9245283f, 0.9245283f, 0.9245283f, 1.0f};
+const engine::color help_lib::s_ui_text_locked_col{0.1f, 0.1f, 0.1f, 1.0f};
+const engine::color help_lib::s_ui_text_yellow_col{1.0f, 0.8823529f, 0.666f, 1.0f};
 
 void help_lib::assign_colours_to_menu_items(pickwalker<engine::text_label*>& _pickwalk) {
     for (size_t i = 0; i < _pickwalk.m_array.size(); ++i) {

@@ -1,7 +1,8 @@
 // The rules over thing kinds and the name-to-kind parser.
 #include <array>
 
-#include "core/help_lib.h"
+#include "core/help_lib_constants.h"
+#include "core/help_lib_rules.h"
 
 namespace game {
 namespace {

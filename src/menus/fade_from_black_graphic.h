@@ -30,4 +30,9 @@ public:
     void update() override;
 };
 
+namespace help_lib {
+// The scene's fade from black, or null.
+inline fade_from_black_graphic* get_fade_from_black() { return fade_from_black_graphic::get(); }
+}  // namespace help_lib
+
 }  // namespace game

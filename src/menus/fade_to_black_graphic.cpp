@@ -1,6 +1,6 @@
 #include "menus/fade_to_black_graphic.h"
 
-#include "core/help_lib.h"
+#include "core/help_lib_display.h"
 #include "engine/clock.h"
 #include "engine/registry.h"
 #include "menus/fade_support.h"

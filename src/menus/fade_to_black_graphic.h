@@ -30,4 +30,9 @@ public:
     void update() override;
 };
 
+namespace help_lib {
+// The scene's fade to black, or null.
+inline fade_to_black_graphic* get_fade_to_black() { return fade_to_black_graphic::get(); }
+}  // namespace help_lib
+
 }  // namespace game

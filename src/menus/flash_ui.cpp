@@ -1,6 +1,6 @@
 #include "menus/flash_ui.h"
 
-#include "core/help_lib.h"
+#include "core/help_lib_display.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 

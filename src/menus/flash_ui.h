@@ -11,4 +11,9 @@ public:
     void start() override;
 };
 
+namespace help_lib {
+// The scene's flash layer, or null.
+inline flash_ui* get_flash_ui() { return flash_ui::get(); }
+}  // namespace help_lib
+
 }  // namespace game

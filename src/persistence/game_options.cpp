@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/help_lib.h"
 #include "engine/files.h"
 #include "engine/json_map.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "persistence/help_lib_language.h"
 #include "persistence/options_file.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "persistence/game_options_loader.h"
 
-#include "core/help_lib.h"
+#include "core/help_lib_services.h"
 #include "engine/registry.h"
 #include "persistence/game_options.h"
 

@@ -1,9 +1,9 @@
 #include "persistence/language_strings.h"
 
-#include "core/help_lib.h"
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/resources.h"
+#include "persistence/help_lib_language.h"
 
 namespace game {
 

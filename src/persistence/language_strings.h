@@ -89,4 +89,9 @@ private:
     std::vector<std::string> m_data_errors;
 };
 
+namespace help_lib {
+// The scene's string tables, or null.
+inline language_strings* get_language_strings() { return language_strings::get(); }
+}  // namespace help_lib
+
 }  // namespace game

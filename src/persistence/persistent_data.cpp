@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "core/help_lib.h"
+#include "core/help_lib_rules.h"
 #include "engine/files.h"
 #include "engine/json_map.h"
 #include "engine/log.h"
 #include "engine/registry.h"
+#include "persistence/help_lib_level.h"
 #include "persistence/p_file.h"
 
 namespace game {

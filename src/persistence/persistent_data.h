@@ -51,4 +51,9 @@ public:
     static std::filesystem::path p_file_path();
 };
 
+namespace help_lib {
+// The scene's progress, or null.
+inline persistent_data* get_persistent_data() { return persistent_data::get(); }
+}  // namespace help_lib
+
 }  // namespace game

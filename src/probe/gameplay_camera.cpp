@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/help_lib.h"
+#include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/registry.h"
 #include "engine/render.h"
-#include "engine/clock.h"
 #include "engine/scene.h"
+#include "persistence/help_lib_options.h"
 
 
 namespace game {

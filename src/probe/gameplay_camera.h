@@ -73,4 +73,9 @@ public:
     static constexpr float c_spot_light_range = 180.0f;
 };
 
+namespace help_lib {
+// The probe's camera, or null.
+inline gameplay_camera* get_gameplay_camera() { return gameplay_camera::get(); }
+}  // namespace help_lib
+
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "probe/probe_sandbox_driver.h"
 
-#include "core/help_lib.h"
 #include "engine/registry.h"
 #include "probe/gameplay_camera.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/help_lib.h"
+#include "core/help_lib_lookup.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 #include "probe/rotation_waypoint.h"

@@ -37,4 +37,20 @@ public:
     void forget(const engine::transform* _waypoint);
 };
 
+namespace help_lib {
+// The waypoint transforms collected by the waypoint manager (which must exist).
+template <class M = rotation_waypoint_manager>
+auto& get_rotation_waypoints() {
+    return M::get()->m_rotation_waypoints;
+}
+// The waypoint nearest to `_position`, ties to the later one; null when none lies within 1000
+// units (or there is no manager). The second form passes over `wp`.
+inline engine::transform* find_nearest_waypoint(const engine::vec3& _position) {
+    return rotation_waypoint_manager::find_nearest_waypoint(_position);
+}
+inline engine::transform* find_second_nearest_waypoint(const engine::vec3& _position, const engine::transform* wp) {
+    return rotation_waypoint_manager::find_second_nearest_waypoint(_position, wp);
+}
+}  // namespace help_lib
+
 }  // namespace game

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/models/model_catalogue.h"
-#include "core/help_lib.h"
+#include "core/help_lib_rules.h"
 #include "engine/physics.h"
 #include "engine/prefab.h"
 #include "engine/render.h"
@@ -15,7 +15,7 @@
 namespace {
 
 using engine::game_object;
-using game::help_lib;
+namespace help_lib = game::help_lib;
 using game::thing_type;
 
 // The model the object's own mesh renderer draws, or empty.

@@ -1,14 +1,15 @@
 // The display operations: target widths, render texture replacement, resolutions, canvases and
 // the dither effect's switch.
-#include "core/help_lib.h"
+#include "core/help_lib_constants.h"
 #include "core/help_lib_display.h"
 #include "core/psx_dither_image_effect.h"
-#include "persistence/game_options.h"
 #include "engine/ui.h"
+#include "persistence/game_options.h"
+#include "persistence/help_lib_options.h"
 #include "test_support.h"
 
 using namespace engine;
-using game::help_lib;
+namespace help_lib = game::help_lib;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/help_lib.h"
+#include "core/help_lib_menu.h"
 #include "core/pickwalker.h"
 #include "engine/clock.h"
 #include "engine/ui.h"
@@ -14,7 +14,7 @@ namespace {
 
 using engine::color;
 using engine::text_label;
-using game::help_lib;
+namespace help_lib = game::help_lib;
 using walker = game::pickwalker<text_label*>;
 
 class pickwalker_test : public test_support::headless_test {

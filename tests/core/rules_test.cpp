@@ -5,9 +5,13 @@
 #include <set>
 #include <string>
 
-#include "core/help_lib.h"
+#include "core/help_lib_clips.h"
+#include "core/help_lib_constants.h"
+#include "core/help_lib_display.h"
+#include "core/help_lib_rules.h"
+#include "persistence/help_lib_level.h"
 
-using game::help_lib;
+namespace help_lib = game::help_lib;
 using game::splat_type;
 using game::thing_type;
 

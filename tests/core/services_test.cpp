@@ -4,12 +4,20 @@
 
 #include "core/core_test_support.h"
 #include "core/gamepad_connection_checker.h"
-#include "core/help_lib.h"
+#include "core/help_lib_input.h"
+#include "core/help_lib_lookup.h"
+#include "core/help_lib_rules.h"
+#include "core/help_lib_services.h"
 #include "engine/registry.h"
 #include "persistence/game_options.h"
+#include "persistence/help_lib_language.h"
+#include "persistence/help_lib_level.h"
+#include "persistence/help_lib_options.h"
+#include "persistence/language_strings.h"
 #include "persistence/persistent_data.h"
+#include "probe/rotation_waypoint_manager.h"
 
-using game::help_lib;
+namespace help_lib = game::help_lib;
 using game::language_type;
 namespace in = engine::input;
 
@@ -84,7 +92,6 @@ TEST_F(services, AccessorsReturnTheCurrentManagers) {
     EXPECT_EQ(help_lib::get_persistent_data(), progress);
     EXPECT_EQ(game::gamepad_connection_checker::get(), checker);
     // Managers of scenes not loaded are simply absent.
-    EXPECT_EQ(help_lib::get_level_controller(), nullptr);
     EXPECT_EQ(help_lib::get_language_strings(), nullptr);
 }
 
@@ -500,9 +507,6 @@ struct fake_object_table : game::generic_singleton<fake_object_table> {
     std::vector<std::string> m_blood_splats{"blood_splat_0"};
     std::vector<std::string> m_cream_splats{"cream_splat_0"};
 };
-struct fake_colon : engine::component {
-    inline static fake_colon* s_instance = nullptr;
-};
 struct fake_waypoints : game::generic_singleton<fake_waypoints> {
     std::vector<engine::transform*> m_rotation_waypoints;
 };
@@ -516,12 +520,6 @@ TEST_F(services, SplatListAndOtherTemplateAccessorsReachTheLiveManagers) {
     EXPECT_EQ(&help_lib::get_splat_type<fake_object_table>(game::thing_type::eye), &table->m_cream_splats);
     EXPECT_EQ(&help_lib::get_splat_type<fake_object_table>(game::thing_type::polyp), &table->m_blood_splats);
     EXPECT_EQ(&help_lib::get_splat_type<fake_object_table>(game::thing_type::none), &table->m_blood_splats);
-
-    fake_colon c;
-    EXPECT_EQ(help_lib::get_colon<fake_colon>(), nullptr);
-    fake_colon::s_instance = &c;
-    EXPECT_EQ(help_lib::get_colon<fake_colon>(), &c);
-    fake_colon::s_instance = nullptr;
 
     auto* waypoints = make("waypoints")->add_component<fake_waypoints>();
     waypoints->m_rotation_waypoints.push_back(&waypoints->get_transform());

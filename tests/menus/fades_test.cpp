@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "core/help_lib.h"
 #include "engine/clock.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -21,7 +20,7 @@ using engine::color;
 using engine::game_object;
 using game::fade_from_black_graphic;
 using game::fade_to_black_graphic;
-using game::help_lib;
+namespace help_lib = game::help_lib;
 
 // A full-screen fade as the scenes carry it: the component and a (disabled) canvas on the
 // object, the black image on a child.

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/help_lib.h"
 #include "engine/registry.h"
+#include "persistence/help_lib_language.h"
 #include "persistence/language_strings.h"
 #include "persistence/string_table.h"
 #include "test_support.h"
@@ -14,7 +14,7 @@
 namespace {
 
 using game::c_language_count;
-using game::help_lib;
+namespace help_lib = game::help_lib;
 using game::language_strings;
 using game::string_table;
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/core_test_support.h"
-#include "core/help_lib.h"
+#include "core/help_lib_services.h"
 #include "persistence/game_options.h"
 #include "persistence/game_options_loader.h"
 

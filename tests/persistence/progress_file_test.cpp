@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/core_test_support.h"
-#include "core/help_lib.h"
 #include "persistence/persistent_data.h"
 
 using game::persistent_data;

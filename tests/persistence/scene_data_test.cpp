@@ -6,8 +6,8 @@
 
 #include "core/core_test_support.h"
 #include "core/gamepad_connection_checker.h"
-#include "core/help_lib.h"
 #include "persistence/game_options.h"
+#include "persistence/help_lib_level.h"
 #include "persistence/persistent_data.h"
 
 namespace {

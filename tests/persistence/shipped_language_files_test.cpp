@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/help_lib.h"
+#include "core/help_lib_rules.h"
 #include "core/thing_type.h"
 #include "engine/resources.h"
 #include "persistence/language_print.h"

@@ -2,7 +2,6 @@
 // centre ray. Headless, simulated clock, input fed as the devices would.
 #include <cmath>
 
-#include "core/help_lib.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "persistence/game_options.h"

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "content/colon_test_props.h"
-#include "core/help_lib.h"
 #include "content/colon_test_tube.h"
 #include "engine/input_script.h"
 #include "engine/physics.h"

@@ -1,5 +1,4 @@
 // The rotation waypoints and the nearest-waypoint queries.
-#include "core/help_lib.h"
 #include "probe/rotation_waypoint.h"
 #include "probe/rotation_waypoint_manager.h"
 #include "test_support.h"

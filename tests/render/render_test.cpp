@@ -8,12 +8,12 @@
 
 #include <set>
 
-#include "core/help_lib.h"
 #include "core/help_lib_display.h"
 #include "engine/render.h"
 #include "engine/system.h"
 #include "engine/ui.h"
 #include "engine/window.h"
+#include "persistence/help_lib_options.h"
 #include "test_support.h"
 
 using namespace engine;
