@@ -131,7 +131,7 @@ def part_components(child):
 
 
 def renderer(model):
-    return {"type": "mesh_renderer", "m_mesh": f"models/{model}"}
+    return {"type": "mesh_renderer", "mesh": f"models/{model}"}
 
 
 def thing(name, model, layer, blood=None, splat=None, parts=(), scale=None, components=None):

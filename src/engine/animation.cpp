@@ -693,7 +693,7 @@ std::shared_ptr<const animation_clip> clip_from_object(const json& e, std::strin
 }  // namespace
 
 void animation::read_clips(const json& j) {
-    if (!j.is_array()) throw data_error("\"m_clips\" is a list of animation clips");
+    if (!j.is_array()) throw data_error("\"clips\" is a list of animation clips");
     // Read every entry first, so that a bad one leaves the player as it was.
     std::vector<std::pair<std::string, std::shared_ptr<const animation_clip>>> made;
     for (const auto& e : j) {
@@ -723,9 +723,9 @@ json animation::write_clips() const {
 }
 
 static component_registrar<animation> s_animation_reg{"animation", 0, [](fields<animation>& f) {
-    f.field("m_play_on_start", &animation::m_play_on_start);
+    f.field("play_on_start", &animation::m_play_on_start);
     f.property(
-        "m_clips", "clips",
+        "clips", "clips",
         [](animation& a, const json& j, load_context&) { a.read_clips(j); },
         [](const animation& a) { return a.write_clips(); });
 }};

@@ -16,7 +16,7 @@
 // time since it started, times its speed: a clip played during update() is shown at its first
 // key in that frame. Sampling allocates nothing.
 //
-// Clips come from data or from code. In a template, the player's "m_clips" field lists entries of
+// Clips come from data or from code. In a template, the player's "clips" field lists entries of
 // three forms, which all make the same kind of keyed clip:
 //   "animations/worm_anim_idle"                          a clip resource (file or generator)
 //   {"name": "idle", "resource": "animations/x"}         the same under another name
@@ -216,7 +216,7 @@ public:
     // ---- data (scene and template fields)
     // Played when the component starts; empty for none.
     std::string m_play_on_start;
-    // The "m_clips" field: replaces the clips from a list of entries (throws data_error), and
+    // The "clips" field: replaces the clips from a list of entries (throws data_error), and
     // writes them back as they were read (clips added by code in the keyed form).
     void read_clips(const nlohmann::ordered_json& entries);
     nlohmann::ordered_json write_clips() const;

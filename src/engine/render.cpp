@@ -463,45 +463,45 @@ static resources::registrar s_render_resources{[] {
 
 template <class T>
 static void describe_renderer(fields<T>& f) {
-    f.field("m_material", static_cast<std::shared_ptr<material> T::*>(&renderer::m_material));
-    f.field("m_visible", static_cast<bool T::*>(&renderer::m_visible));
+    f.field("material", static_cast<std::shared_ptr<material> T::*>(&renderer::m_material));
+    f.field("visible", static_cast<bool T::*>(&renderer::m_visible));
 }
 
 static component_registrar<camera> s_camera_reg{"camera", -100, [](fields<camera>& f) {
-    f.field("m_field_of_view", &camera::m_field_of_view);
-    f.field("m_near_clip", &camera::m_near_clip);
-    f.field("m_far_clip", &camera::m_far_clip);
-    f.field("m_orthographic", &camera::m_orthographic);
-    f.field("m_orthographic_size", &camera::m_orthographic_size);
-    f.property("m_clear_mode", "enum",
+    f.field("field_of_view", &camera::m_field_of_view);
+    f.field("near_clip", &camera::m_near_clip);
+    f.field("far_clip", &camera::m_far_clip);
+    f.field("orthographic", &camera::m_orthographic);
+    f.field("orthographic_size", &camera::m_orthographic_size);
+    f.property("clear_mode", "enum",
                [](camera& c, const json& j, load_context&) { c.m_clear_mode = parse_enum_name<camera::clear_mode>(j, c_clear_modes); },
                [](const camera& c) { return json(c_clear_modes[int(c.m_clear_mode)]); });
-    f.field("m_background", &camera::m_background);
-    f.field("m_culling_mask", &camera::m_culling_mask);
-    f.field("m_depth", &camera::m_depth);
-    f.field("m_darkness_start", &camera::m_darkness_start);
-    f.field("m_darkness_end", &camera::m_darkness_end);
-    f.field("m_target", &camera::m_target);
+    f.field("background", &camera::m_background);
+    f.field("culling_mask", &camera::m_culling_mask);
+    f.field("depth", &camera::m_depth);
+    f.field("darkness_start", &camera::m_darkness_start);
+    f.field("darkness_end", &camera::m_darkness_end);
+    f.field("target", &camera::m_target);
 }};
 
 static component_registrar<light> s_light_reg{"light", 0, [](fields<light>& f) {
-    f.property("m_kind", "enum",
+    f.property("kind", "enum",
                [](light& l, const json& j, load_context&) { l.m_kind = parse_enum_name<light::kind>(j, c_light_kinds); },
                [](const light& l) { return json(c_light_kinds[int(l.m_kind)]); });
-    f.field("m_color", &light::m_color);
-    f.field("m_intensity", &light::m_intensity);
-    f.field("m_range", &light::m_range);
-    f.field("m_spot_angle", &light::m_spot_angle);
+    f.field("color", &light::m_color);
+    f.field("intensity", &light::m_intensity);
+    f.field("range", &light::m_range);
+    f.field("spot_angle", &light::m_spot_angle);
 }};
 
 static component_registrar<mesh_renderer> s_mesh_renderer_reg{"mesh_renderer", 0, [](fields<mesh_renderer>& f) {
     describe_renderer(f);
-    f.field("m_mesh", &mesh_renderer::m_mesh);
+    f.field("mesh", &mesh_renderer::m_mesh);
 }};
 
 static component_registrar<line_renderer> s_line_renderer_reg{"line_renderer", 0, [](fields<line_renderer>& f) {
     describe_renderer(f);
-    f.property("m_positions", "array",
+    f.property("positions", "array",
                [](line_renderer& l, const json& j, load_context& ctx) {
                    std::vector<vec3> v;
                    field_traits<std::vector<vec3>>::read(j, v, ctx);
@@ -511,35 +511,35 @@ static component_registrar<line_renderer> s_line_renderer_reg{"line_renderer", 0
                [](const line_renderer& l) {
                    return field_traits<std::vector<vec3>>::write({l.m_positions[0], l.m_positions[1]});
                });
-    f.field("m_use_world_space", &line_renderer::m_use_world_space);
-    f.field("m_start_width", &line_renderer::m_start_width);
-    f.field("m_end_width", &line_renderer::m_end_width);
-    f.field("m_width_multiplier", &line_renderer::m_width_multiplier);
-    f.field("m_start_color", &line_renderer::m_start_color);
-    f.field("m_end_color", &line_renderer::m_end_color);
+    f.field("use_world_space", &line_renderer::m_use_world_space);
+    f.field("start_width", &line_renderer::m_start_width);
+    f.field("end_width", &line_renderer::m_end_width);
+    f.field("width_multiplier", &line_renderer::m_width_multiplier);
+    f.field("start_color", &line_renderer::m_start_color);
+    f.field("end_color", &line_renderer::m_end_color);
 }};
 
 static component_registrar<particle_system> s_particles_reg{"particle_system", 0, [](fields<particle_system>& f) {
     describe_renderer(f);
-    f.field("m_play_on_awake", &particle_system::m_play_on_awake);
-    f.field("m_looping", &particle_system::m_looping);
-    f.field("m_duration", &particle_system::m_duration);
-    f.field("m_emission_rate", &particle_system::m_emission_rate);
-    f.field("m_max_particles", &particle_system::m_max_particles);
-    f.field("m_start_lifetime_min", &particle_system::m_start_lifetime_min);
-    f.field("m_start_lifetime_max", &particle_system::m_start_lifetime_max);
-    f.field("m_start_speed_min", &particle_system::m_start_speed_min);
-    f.field("m_start_speed_max", &particle_system::m_start_speed_max);
-    f.field("m_start_size_min", &particle_system::m_start_size_min);
-    f.field("m_start_size_max", &particle_system::m_start_size_max);
-    f.field("m_start_color_min", &particle_system::m_start_color_min);
-    f.field("m_start_color_max", &particle_system::m_start_color_max);
-    f.field("m_end_color", &particle_system::m_end_color);
-    f.field("m_gravity", &particle_system::m_gravity);
-    f.field("m_shape", &particle_system::m_shape);
-    f.field("m_cone_angle", &particle_system::m_cone_angle);
-    f.field("m_shape_radius", &particle_system::m_shape_radius);
-    f.field("m_world_space", &particle_system::m_world_space);
+    f.field("play_on_awake", &particle_system::m_play_on_awake);
+    f.field("looping", &particle_system::m_looping);
+    f.field("duration", &particle_system::m_duration);
+    f.field("emission_rate", &particle_system::m_emission_rate);
+    f.field("max_particles", &particle_system::m_max_particles);
+    f.field("start_lifetime_min", &particle_system::m_start_lifetime_min);
+    f.field("start_lifetime_max", &particle_system::m_start_lifetime_max);
+    f.field("start_speed_min", &particle_system::m_start_speed_min);
+    f.field("start_speed_max", &particle_system::m_start_speed_max);
+    f.field("start_size_min", &particle_system::m_start_size_min);
+    f.field("start_size_max", &particle_system::m_start_size_max);
+    f.field("start_color_min", &particle_system::m_start_color_min);
+    f.field("start_color_max", &particle_system::m_start_color_max);
+    f.field("end_color", &particle_system::m_end_color);
+    f.field("gravity", &particle_system::m_gravity);
+    f.field("shape", &particle_system::m_shape);
+    f.field("cone_angle", &particle_system::m_cone_angle);
+    f.field("shape_radius", &particle_system::m_shape_radius);
+    f.field("world_space", &particle_system::m_world_space);
 }};
 
 }  // namespace engine

@@ -308,64 +308,64 @@ const char* const c_fill_method_names[] = {"horizontal", "vertical", "radial360"
 
 template <class T>
 void describe_graphic(fields<T>& f) {
-    f.field("m_color", static_cast<color T::*>(&graphic::m_color));
-    f.field("m_raycast_target", static_cast<bool T::*>(&graphic::m_raycast_target));
+    f.field("color", static_cast<color T::*>(&graphic::m_color));
+    f.field("raycast_target", static_cast<bool T::*>(&graphic::m_raycast_target));
 }
 
 }  // namespace
 
 static component_registrar<rect_transform> s_rect_reg{"rect_transform", 0, [](fields<rect_transform>& f) {
-    f.field("m_anchor_min", &rect_transform::m_anchor_min);
-    f.field("m_anchor_max", &rect_transform::m_anchor_max);
-    f.field("m_pivot", &rect_transform::m_pivot);
-    f.field("m_anchored_position", &rect_transform::m_anchored_position);
-    f.field("m_size_delta", &rect_transform::m_size_delta);
+    f.field("anchor_min", &rect_transform::m_anchor_min);
+    f.field("anchor_max", &rect_transform::m_anchor_max);
+    f.field("pivot", &rect_transform::m_pivot);
+    f.field("anchored_position", &rect_transform::m_anchored_position);
+    f.field("size_delta", &rect_transform::m_size_delta);
 }};
 static component_registrar<canvas> s_canvas_reg{"canvas", 0, [](fields<canvas>& f) {
     // Written through world_camera(): a destroyed camera is dumped as none, never followed.
-    f.property("m_world_camera", "component",
+    f.property("world_camera", "component",
                [](canvas& c, const json& j, load_context& ctx) { field_traits<camera*>::read(j, c.m_world_camera, ctx); },
                [](const canvas& c) { return write_component_ref(c.world_camera()); });
-    f.field("m_sorting_order", &canvas::m_sorting_order);
+    f.field("sorting_order", &canvas::m_sorting_order);
 }};
 static component_registrar<canvas_scaler> s_scaler_reg{"canvas_scaler", 0, [](fields<canvas_scaler>& f) {
-    f.field("m_reference_resolution", &canvas_scaler::m_reference_resolution);
-    f.field("m_match_width_or_height", &canvas_scaler::m_match_width_or_height);
+    f.field("reference_resolution", &canvas_scaler::m_reference_resolution);
+    f.field("match_width_or_height", &canvas_scaler::m_match_width_or_height);
 }};
 static component_registrar<canvas_group> s_group_reg{"canvas_group", 0, [](fields<canvas_group>& f) {
-    f.field("m_alpha", &canvas_group::m_alpha);
-    f.field("m_interactable", &canvas_group::m_interactable);
-    f.field("m_blocks_raycasts", &canvas_group::m_blocks_raycasts);
+    f.field("alpha", &canvas_group::m_alpha);
+    f.field("interactable", &canvas_group::m_interactable);
+    f.field("blocks_raycasts", &canvas_group::m_blocks_raycasts);
 }};
 static component_registrar<text_label> s_text_reg{"text_label", 0, [](fields<text_label>& f) {
     describe_graphic(f);
-    f.field("m_text", &text_label::m_text);
-    f.field("m_font_size", &text_label::m_font_size);
-    enum_field(f, "m_alignment", &text_label::m_alignment, c_align_names);
-    f.field("m_wrap", &text_label::m_wrap);
-    f.field("m_line_spacing", &text_label::m_line_spacing);
+    f.field("text", &text_label::m_text);
+    f.field("font_size", &text_label::m_font_size);
+    enum_field(f, "alignment", &text_label::m_alignment, c_align_names);
+    f.field("wrap", &text_label::m_wrap);
+    f.field("line_spacing", &text_label::m_line_spacing);
 }};
 static component_registrar<image> s_image_reg{"image", 0, [](fields<image>& f) {
     describe_graphic(f);
-    f.field("m_sprite", &image::m_sprite);
-    enum_field(f, "m_type", &image::m_type, c_image_type_names);
-    enum_field(f, "m_fill_method", &image::m_fill_method, c_fill_method_names);
-    f.field("m_fill_origin", &image::m_fill_origin);
-    f.field("m_fill_clockwise", &image::m_fill_clockwise);
-    f.field("m_fill_amount", &image::m_fill_amount);
-    f.field("m_preserve_aspect", &image::m_preserve_aspect);
+    f.field("sprite", &image::m_sprite);
+    enum_field(f, "image_type", &image::m_type, c_image_type_names);
+    enum_field(f, "fill_method", &image::m_fill_method, c_fill_method_names);
+    f.field("fill_origin", &image::m_fill_origin);
+    f.field("fill_clockwise", &image::m_fill_clockwise);
+    f.field("fill_amount", &image::m_fill_amount);
+    f.field("preserve_aspect", &image::m_preserve_aspect);
 }};
 static component_registrar<raw_image> s_raw_reg{"raw_image", 0, [](fields<raw_image>& f) {
     describe_graphic(f);
-    f.property("m_texture", "resource",
+    f.property("texture", "resource",
                [](raw_image& r, const json& j, load_context&) { r.m_texture = load_any_texture(j); },
                [](const raw_image& r) { return write_any_texture(r.m_texture); });
-    f.field("m_uv_rect", &raw_image::m_uv_rect);
+    f.field("uv_rect", &raw_image::m_uv_rect);
 }};
 static component_registrar<button> s_button_reg{"button", 0, [](fields<button>& f) {
-    f.field("m_interactable", &button::m_interactable);
-    f.field("m_target", &button::m_target);
-    f.field("m_method", &button::m_method);
+    f.field("interactable", &button::m_interactable);
+    f.field("target", &button::m_target);
+    f.field("method", &button::m_method);
 }};
 
 }  // namespace engine

@@ -207,7 +207,7 @@ namespace {
 TEST_F(WormModel, SceneInstanceOverridesThePlayerAndPlaysOnStart) {
     engine::scene* s = load_json("worm_scene", R"({"objects": [
         {"template": "things/worm_anim", "name": "worm_1", "position": [0, 0, 2],
-         "components": [{"type": "animation", "m_play_on_start": "worm_anim_idle2"}]}]})");
+         "components": [{"type": "animation", "play_on_start": "worm_anim_idle2"}]}]})");
     ASSERT_NE(s, nullptr);
     engine::game_object* worm = s->find_root("worm_1");
     ASSERT_NE(worm, nullptr);
@@ -223,7 +223,7 @@ TEST_F(WormModel, SceneInstanceOverridesThePlayerAndPlaysOnStart) {
 TEST_F(WormModel, BadClipInASceneFailsItsLoadNamingTheObject) {
     test_support::log_capture logs;
     engine::scene* s = rt().load_scene_from_json("bad_scene", R"({"objects": [
-        {"name": "rig", "components": [{"type": "animation", "m_clips": ["animations/no_such_clip"]}]}]})",
+        {"name": "rig", "components": [{"type": "animation", "clips": ["animations/no_such_clip"]}]}]})",
                                                  "bad_scene.json");
     EXPECT_EQ(s, nullptr);
     const std::string& err = rt().last_load_error();

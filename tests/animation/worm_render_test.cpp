@@ -38,14 +38,14 @@ struct picture {
 
 const char* c_worm_scene = R"({"objects": [
     {"name": "3d_camera", "position": [0, 0.55, -1.0], "rotation": [28, 0, 0],
-     "components": [{"type": "camera", "m_field_of_view": 50, "m_near_clip": 0.03, "m_far_clip": 20,
-                     "m_background": [0.12, 0.03, 0.03, 1]}],
+     "components": [{"type": "camera", "field_of_view": 50, "near_clip": 0.03, "far_clip": 20,
+                     "background": [0.12, 0.03, 0.03, 1]}],
      "children": [{"name": "lamp", "components": [
-         {"type": "light", "m_kind": "point", "m_color": [1, 0.95, 0.9, 1], "m_intensity": 1.6, "m_range": 6}]}]},
+         {"type": "light", "kind": "point", "color": [1, 0.95, 0.9, 1], "intensity": 1.6, "range": 6}]}]},
     {"name": "ambient", "components": [
-        {"type": "light", "m_kind": "ambient", "m_color": [0.25, 0.2, 0.2, 1], "m_intensity": 1}]},
+        {"type": "light", "kind": "ambient", "color": [0.25, 0.2, 0.2, 1], "intensity": 1}]},
     {"template": "things/worm_anim", "name": "worm", "rotation": [0, 90, 0],
-     "components": [{"type": "animation", "m_play_on_start": "worm_anim_idle2"}]}
+     "components": [{"type": "animation", "play_on_start": "worm_anim_idle2"}]}
 ]})";
 
 class WormRender : public ::testing::Test {

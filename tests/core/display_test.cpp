@@ -94,9 +94,9 @@ TEST_F(Display, DestroyKeepsNullAndTheSceneAssets) {
 
 TEST_F(Display, ResizingTwiceDestroysOnlyTheRunTimeTexture) {
     load_json("scene", R"({ "objects": [
-      { "name": "3d_camera", "components": [ { "type": "camera", "m_target": "render_textures/3d_low" } ] },
+      { "name": "3d_camera", "components": [ { "type": "camera", "target": "render_textures/3d_low" } ] },
       { "name": "render_canvas", "components": [ { "type": "canvas" } ], "children": [
-        { "name": "3d_raw_image", "components": [ { "type": "raw_image", "m_texture": "render_textures/3d_low" } ] } ] } ] })");
+        { "name": "3d_raw_image", "components": [ { "type": "raw_image", "texture": "render_textures/3d_low" } ] } ] } ] })");
     auto* cam = find_object("3d_camera")->get_component<camera>();
     auto* raw = find_object("/render_canvas/3d_raw_image")->get_component<raw_image>();
     std::shared_ptr<render_texture> original = cam->target_texture();

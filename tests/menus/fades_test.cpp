@@ -29,7 +29,7 @@ std::string fade_scene(const std::string& _component) {
         {"type":"canvas","enabled":false},{"type":"canvas_scaler","enabled":false},
         {"type":")" + _component + R"("}],
       "children":[{"name":"black","components":[{"type":"rect_transform"},
-        {"type":"image","m_color":[0.3,0.3,0.3,1]}]}]}]})";
+        {"type":"image","color":[0.3,0.3,0.3,1]}]}]}]})";
 }
 
 class fades : public test_support::headless_test {
@@ -254,7 +254,7 @@ TEST_F(fades, AFadeWithoutAGraphicStillReportsFinished) {
 
 TEST_F(fades, FadeInGoesFromOpaqueBlackToTheSceneColourInHalfASecondEachTimeItIsEnabled) {
     load_json("menu", R"({"objects":[{"name":"logo","components":[{"type":"rect_transform"},
-        {"type":"image","m_color":[0.2,0.4,0.6,0.8]},{"type":"fade_in_graphic"}]}]})");
+        {"type":"image","color":[0.2,0.4,0.6,0.8]},{"type":"fade_in_graphic"}]}]})");
     game_object* o = engine::find_object("logo");
     ASSERT_NE(o, nullptr);
     auto* fade = o->get_component<game::fade_in_graphic>();
@@ -295,7 +295,7 @@ protected:
     void SetUp() override {
         fades::SetUp();
         load_json("menu", R"({"objects":[{"name":"press_start","components":[{"type":"rect_transform"},
-            {"type":"text_label","m_color":[0.8,0.6,0.4,1],"m_text":"PRESS START"},
+            {"type":"text_label","color":[0.8,0.6,0.4,1],"text":"PRESS START"},
             {"type":"flashing_graphic"}]}]})");
         game_object* o = engine::find_object("press_start");
         ASSERT_NE(o, nullptr);
@@ -363,7 +363,7 @@ TEST_F(fades, FlashLayerDrawsThroughTheThreeDCameraAndWaitsHidden) {
     load_json("level_base", R"({"objects":[
         {"name":"3d_camera","components":[{"type":"camera"}]},
         {"name":"2d_camera","components":[{"type":"camera"}]},
-        {"name":"flash","components":[{"type":"canvas","enabled":false,"m_world_camera":"/2d_camera"},
+        {"name":"flash","components":[{"type":"canvas","enabled":false,"world_camera":"/2d_camera"},
             {"type":"canvas_scaler","enabled":false},{"type":"flash_ui"}],
          "children":[{"name":"white","components":[{"type":"rect_transform"},{"type":"image"}]}]}]})");
     game_object* o = engine::find_object("flash");

@@ -22,9 +22,9 @@ const char* c_probe_scene = R"({ "objects": [
         { "type": "rigidbody", "use_gravity": false, "freeze_rotation": true, "drag": 0 },
         { "type": "sphere_collider", "radius": 0.3 },
         { "type": "gameplay_camera" },
-        { "type": "camera", "m_field_of_view": 60 } ],
+        { "type": "camera", "field_of_view": 60 } ],
       "children": [ { "name": "hit_target", "position": [0, 0, 3] },
-                    { "name": "spot_light", "components": [ { "type": "light", "m_kind": "spot", "m_range": 10 } ] } ] },
+                    { "name": "spot_light", "components": [ { "type": "light", "kind": "spot", "range": 10 } ] } ] },
     { "name": "driver", "components": [ { "type": "probe_sandbox_driver" } ] } ] })";
 
 class GameplayCamera : public test_support::headless_test {

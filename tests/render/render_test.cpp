@@ -77,15 +77,15 @@ protected:
     void load_tube(const std::string& extra_camera_fields = "", const std::string& extra_objects = "") {
         load_json("tube", R"({ "objects": [
           { "name": "3d_camera", "position": [0, 0.55, 0.5], "components": [
-            { "type": "camera", "m_target": "render_textures/3d_low" )" + extra_camera_fields + R"( } ],
+            { "type": "camera", "target": "render_textures/3d_low" )" + extra_camera_fields + R"( } ],
             "children": [ { "name": "spot", "components": [
-              { "type": "light", "m_kind": "spot", "m_range": 16, "m_spot_angle": 70, "m_intensity": 2.4 } ] } ] },
+              { "type": "light", "kind": "spot", "range": 16, "spot_angle": 70, "intensity": 2.4 } ] } ] },
           { "name": "colon", "layer": 3, "components": [
-            { "type": "mesh_renderer", "m_mesh": "models/render_test_tube", "m_material": "materials/colon_flesh" } ] },
+            { "type": "mesh_renderer", "mesh": "models/render_test_tube", "material": "materials/colon_flesh" } ] },
           { "name": "render_canvas", "components": [ { "type": "canvas" } ], "children": [
             { "name": "3d_raw_image", "components": [
-              { "type": "rect_transform", "m_anchor_min": [0, 0], "m_anchor_max": [1, 1], "m_size_delta": [0, 0] },
-              { "type": "raw_image", "m_texture": "render_textures/3d_low" } ] } ] } )" + extra_objects + R"( ] })");
+              { "type": "rect_transform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0] },
+              { "type": "raw_image", "texture": "render_textures/3d_low" } ] } ] } )" + extra_objects + R"( ] })");
     }
     std::unique_ptr<engine::system> m_platform;
 };
@@ -153,7 +153,7 @@ TEST_F(Render, DitherPassReducesTheNumberOfColours) {
 }
 
 TEST_F(Render, CullingMaskHidesLayersAndTheClearColourShows) {
-    load_tube(R"(, "m_culling_mask": -9, "m_background": [0, 0, 1, 1])");  // every layer but 3
+    load_tube(R"(, "culling_mask": -9, "background": [0, 0, 1, 1])");  // every layer but 3
     frames(1);
     picture p = frame();
     vec3 m = p.mean();
@@ -173,7 +173,7 @@ TEST_F(Render, MeshIsUploadedAgainWhenItsVersionChanges) {
     quad->colors.assign(4, color(1, 0, 0, 1));
     quad->indices = {0, 1, 2, 0, 2, 3};
     load_json("quad", R"({ "objects": [
-      { "name": "cam", "components": [ { "type": "camera", "m_far_clip": 100 } ] },
+      { "name": "cam", "components": [ { "type": "camera", "far_clip": 100 } ] },
       { "name": "quad", "components": [ { "type": "mesh_renderer" } ] } ] })");
     auto* r = find_object("quad")->get_component<mesh_renderer>();
     r->m_mesh = quad;
@@ -200,8 +200,8 @@ TEST_F(Render, OpaqueMeshesIgnoreVertexAlpha) {
     quad->colors.assign(4, color(1, 1, 1, 0));
     quad->indices = {0, 1, 2, 0, 2, 3};
     load_json("dry", R"({ "objects": [
-      { "name": "cam", "components": [ { "type": "camera", "m_background": [0, 0, 1, 1] } ] },
-      { "name": "ambient", "components": [ { "type": "light", "m_kind": "ambient" } ] },
+      { "name": "cam", "components": [ { "type": "camera", "background": [0, 0, 1, 1] } ] },
+      { "name": "ambient", "components": [ { "type": "light", "kind": "ambient" } ] },
       { "name": "wall", "components": [ { "type": "mesh_renderer" } ] } ] })");
     auto* r = find_object("wall")->get_component<mesh_renderer>();
     r->m_mesh = quad;
@@ -219,7 +219,7 @@ TEST_F(Render, PrivateMaterialColourChangesOnlyItsRenderer) {
     quad->indices = {0, 1, 2, 0, 2, 3};
     load_json("quad", R"({ "objects": [
       { "name": "cam", "components": [ { "type": "camera" } ] },
-      { "name": "quad", "components": [ { "type": "mesh_renderer", "m_material": "materials/flesh_lit" } ] } ] })");
+      { "name": "quad", "components": [ { "type": "mesh_renderer", "material": "materials/flesh_lit" } ] } ] })");
     auto* r = find_object("quad")->get_component<mesh_renderer>();
     r->m_mesh = quad;
     auto shared = r->shared_material();
@@ -244,9 +244,9 @@ TEST_F(Render, BlackOpaqueSplatIsInvisibleAndColouredSplatShows) {
     };
     load_json("splat", R"({ "objects": [
       { "name": "cam", "components": [ { "type": "camera" } ] },
-      { "name": "ambient", "components": [ { "type": "light", "m_kind": "ambient" } ] },
+      { "name": "ambient", "components": [ { "type": "light", "kind": "ambient" } ] },
       { "name": "wall", "components": [ { "type": "mesh_renderer" } ] },
-      { "name": "splat", "components": [ { "type": "mesh_renderer", "m_material": "materials/blood_splat" } ] } ] })");
+      { "name": "splat", "components": [ { "type": "mesh_renderer", "material": "materials/blood_splat" } ] } ] })");
     auto* wall = find_object("wall")->get_component<mesh_renderer>();
     wall->m_mesh = quad(4);
     wall->get_material()->set_shader("unlit");
@@ -286,19 +286,19 @@ TEST_F(Render, ResizedTargetIsDrawnAndShownFullScreen) {
 
 TEST_F(Render, CanvasTextIsDrawnIntoTheTwoDTarget) {
     const std::string ui = R"(,
-      { "name": "2d_camera", "components": [ { "type": "camera", "m_culling_mask": 0, "m_depth": 1,
-          "m_background": [0, 0, 0, 0], "m_target": "render_textures/2d_low" } ] },
-      { "name": "2d_canvas", "components": [ { "type": "canvas", "m_world_camera": "/2d_camera" },
-          { "type": "canvas_scaler", "m_reference_resolution": [1024, 576] } ], "children": [
+      { "name": "2d_camera", "components": [ { "type": "camera", "culling_mask": 0, "depth": 1,
+          "background": [0, 0, 0, 0], "target": "render_textures/2d_low" } ] },
+      { "name": "2d_canvas", "components": [ { "type": "canvas", "world_camera": "/2d_camera" },
+          { "type": "canvas_scaler", "reference_resolution": [1024, 576] } ], "children": [
         { "name": "text", "components": [
-          { "type": "rect_transform", "m_anchor_min": [0, 0], "m_anchor_max": [1, 1], "m_size_delta": [0, 0] },
-          { "type": "text_label", "m_text": "肠道 COLON 肠道 COLON 肠道", "m_font_size": 120, "m_alignment": "middle_center",
-            "m_color": [0, 1, 0, 1] } ] } ] },
-      { "name": "overlay", "components": [ { "type": "canvas", "m_sorting_order": 1 } ], "children": [
+          { "type": "rect_transform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0] },
+          { "type": "text_label", "text": "肠道 COLON 肠道 COLON 肠道", "font_size": 120, "alignment": "middle_center",
+            "color": [0, 1, 0, 1] } ] } ] },
+      { "name": "overlay", "components": [ { "type": "canvas", "sorting_order": 1 } ], "children": [
         { "name": "2d_raw_image", "components": [
-          { "type": "rect_transform", "m_anchor_min": [0, 0], "m_anchor_max": [1, 1], "m_size_delta": [0, 0] },
-          { "type": "raw_image", "m_texture": "render_textures/2d_low" } ] } ] })";
-    load_tube(", \"m_culling_mask\": 0", ui);
+          { "type": "rect_transform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0] },
+          { "type": "raw_image", "texture": "render_textures/2d_low" } ] } ] })";
+    load_tube(", \"culling_mask\": 0", ui);
     frames(1);
     picture with_text = frame();
     find_object("/2d_canvas/text")->get_component<text_label>()->set_text("");
@@ -310,12 +310,12 @@ TEST_F(Render, CanvasTextIsDrawnIntoTheTwoDTarget) {
 TEST_F(Render, ParticlesAndLinesAreDrawnAsQuads) {
     load_json("fx", R"({ "objects": [
       { "name": "cam", "components": [ { "type": "camera" } ] },
-      { "name": "beam", "components": [ { "type": "line_renderer", "m_material": "materials/laser_beam",
-          "m_positions": [[-1, 0, 4], [1, 0, 4]], "m_start_width": 0.5, "m_end_width": 0.5 } ] },
+      { "name": "beam", "components": [ { "type": "line_renderer", "material": "materials/laser_beam",
+          "positions": [[-1, 0, 4], [1, 0, 4]], "start_width": 0.5, "end_width": 0.5 } ] },
       { "name": "sparks", "position": [0, 0, 5], "components": [ { "type": "particle_system",
-          "m_material": "materials/blood_particles", "m_emission_rate": 0, "m_start_speed_min": 0,
-          "m_start_speed_max": 0, "m_start_size_min": 0.3, "m_start_size_max": 0.3, "m_start_lifetime_min": 10,
-          "m_start_lifetime_max": 10 } ] } ] })");
+          "material": "materials/blood_particles", "emission_rate": 0, "start_speed_min": 0,
+          "start_speed_max": 0, "start_size_min": 0.3, "start_size_max": 0.3, "start_lifetime_min": 10,
+          "start_lifetime_max": 10 } ] } ] })");
     auto* beam = find_object("beam")->get_component<line_renderer>();
     auto* ps = find_object("sparks")->get_component<particle_system>();
     ps->emit(20);

@@ -260,12 +260,12 @@ TEST_F(Ui, SceneButtonsCallNamedHandlersAndWidgetsLoadTheirFields) {
       { "name": "controller", "components": [ { "type": "ui_test_menu_spy" } ] },
       { "name": "canvas", "components": [ { "type": "canvas" } ], "children": [
         { "name": "new_game", "components": [
-          { "type": "rect_transform", "m_anchor_min": [0, 0], "m_anchor_max": [0, 0], "m_pivot": [0, 0],
-            "m_size_delta": [64, 32] },
-          { "type": "text_label", "m_text": "新游戏", "m_font_size": 30, "m_color": [1, 1, 0, 1], "m_alignment": 4 },
-          { "type": "button", "m_target": "/controller", "m_method": "NewGame" } ] },
+          { "type": "rect_transform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
+            "size_delta": [64, 32] },
+          { "type": "text_label", "text": "新游戏", "font_size": 30, "color": [1, 1, 0, 1], "alignment": 4 },
+          { "type": "button", "target": "/controller", "method": "NewGame" } ] },
         { "name": "broken", "components": [
-          { "type": "button", "m_target": "/controller", "m_method": "NoSuchHandler" } ] } ] } ] })");
+          { "type": "button", "target": "/controller", "method": "NoSuchHandler" } ] } ] } ] })");
     auto* spy = find_object("controller")->get_component<menu_spy>();
     auto* label = find_object("/canvas/new_game")->get_component<text_label>();
     ASSERT_NE(label, nullptr);
@@ -290,16 +290,16 @@ TEST_F(Ui, SceneButtonsCallNamedHandlersAndWidgetsLoadTheirFields) {
 
 TEST_F(Ui, EnumerationsReadNamesOrNumbersAndRejectOthers) {
     load_json("hud", R"({ "objects": [ { "name": "bar", "components": [
-        { "type": "image", "m_type": "filled", "m_fill_method": "vertical", "m_fill_origin": 1 },
-        { "type": "text_label", "m_alignment": 8 } ] } ] })");
+        { "type": "image", "image_type": "filled", "fill_method": "vertical", "fill_origin": 1 },
+        { "type": "text_label", "alignment": 8 } ] } ] })");
     auto* img = find_object("bar")->get_component<image>();
     EXPECT_EQ(img->m_type, image::image_type::filled);
     EXPECT_EQ(img->m_fill_method, image::fill_method::vertical);
     EXPECT_EQ(find_object("bar")->get_component<text_label>()->m_alignment, text_label::align::lower_right);
     test_support::log_capture logs;
     const std::pair<const char*, const char*> bad[] = {
-        {"image", R"j("m_fill_method": "diagonal")j"}, {"text_label", R"j("m_alignment": 9)j"},
-        {"text_label", R"j("m_alignment": true)j"}};
+        {"image", R"j("fill_method": "diagonal")j"}, {"text_label", R"j("alignment": 9)j"},
+        {"text_label", R"j("alignment": true)j"}};
     for (auto [type, field] : bad) {
         const std::string text = std::string(R"j({ "objects": [ { "name": "x", "components": [ { "type": ")j") + type +
                                  "\", " + field + " } ] } ] }";
@@ -310,7 +310,7 @@ TEST_F(Ui, EnumerationsReadNamesOrNumbersAndRejectOthers) {
 TEST_F(Ui, AnUnknownTextureOnARawImageFailsTheSceneLoad) {
     test_support::log_capture logs;
     scene* s = rt().load_scene_from_json("bad", R"({ "objects": [ { "name": "canvas", "components": [
-        { "type": "raw_image", "m_texture": "render_textures/no_such_target" } ] } ] })", "bad.json");
+        { "type": "raw_image", "texture": "render_textures/no_such_target" } ] } ] })", "bad.json");
     EXPECT_EQ(s, nullptr);
     EXPECT_NE(rt().last_load_error().find("no_such_target"), std::string::npos) << rt().last_load_error();
 }
@@ -318,7 +318,7 @@ TEST_F(Ui, AnUnknownTextureOnARawImageFailsTheSceneLoad) {
 TEST_F(Ui, RawImageShowsTheSceneRenderTarget) {
     load_json("render_canvas", R"({ "objects": [ { "name": "render_canvas", "components": [ { "type": "canvas" } ],
         "children": [ { "name": "3d_raw_image", "components": [
-          { "type": "raw_image", "m_texture": "render_textures/3d_low" } ] } ] } ] })");
+          { "type": "raw_image", "texture": "render_textures/3d_low" } ] } ] } ] })");
     auto* raw = find_object("/render_canvas/3d_raw_image")->get_component<raw_image>();
     ASSERT_NE(raw->get_texture(), nullptr);
     EXPECT_EQ(raw->get_texture()->m_name, "3d_low");
