@@ -732,7 +732,7 @@ static component_registrar<animation> s_animation_reg{"animation", 0, [](fields<
 
 // ---- the system -------------------------------------------------------------------------
 
-void animation_system::after_routines(runtime&) { animate_all(clock::time_precise()); }
+void animation_system::animate(runtime&) { animate_all(clock::time_precise()); }
 
 animation_system& animation_system::install(runtime& rt) {
     if (auto* s = rt.get_system<animation_system>()) return *s;
@@ -749,7 +749,7 @@ size_t animation_system::player_count() { return players().size(); }
 // The game's runs get the system from the start (headless ones too); a bare runtime (tests,
 // tools) gets it from its first player's awake().
 static resources::registrar s_animation_factory{[] {
-    register_system_factory("animation", 0, [](const app_options&, std::string&) -> std::unique_ptr<system> {
+    register_system_factory(system_slot::animation, [](const app_options&, std::string&) -> std::unique_ptr<system> {
         return std::make_unique<animation_system>();
     });
 }};

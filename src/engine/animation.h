@@ -255,11 +255,12 @@ private:
     bool m_bound = false;
 };
 
-// The backend that samples every active player each frame (after the routines).
+// The backend that samples every active player each frame (the frame's animation step).
 class animation_system : public system {
 public:
     const char* name() const override { return "animation"; }
-    void after_routines(runtime& rt) override;
+    system_slot slot() const override { return system_slot::animation; }
+    void animate(runtime& rt) override;
     // Adds the system to `rt` unless it is there already.
     static animation_system& install(runtime& rt);
     // Samples every active, enabled player at game time `now` (benchmarks call it directly).

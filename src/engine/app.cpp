@@ -1,6 +1,7 @@
 #include "engine/app.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -18,8 +19,7 @@ namespace engine {
 
 namespace {
 struct factory_entry {
-    std::string name;
-    int order;
+    system_slot slot;
     system_factory make;
 };
 std::vector<factory_entry>& factories() {
@@ -55,7 +55,7 @@ class dump_at_system final : public system {
 public:
     explicit dump_at_system(std::vector<std::pair<int64_t, std::string>> at) : m_at(std::move(at)) {}
     const char* name() const override { return "dump_at"; }
-    int order() const override { return 1001; }
+    system_slot slot() const override { return system_slot::scene_dumps; }
     void end_frame(runtime& rt) override {
         // end_frame runs before the frame counter moves on: this is the frame just finished.
         const int64_t frame = int64_t(clock::frame_count());
@@ -184,10 +184,12 @@ bool parse_app_options(int argc, char** argv, app_options& o, std::string& error
     return true;
 }
 
-void register_system_factory(std::string name, int order, system_factory f) {
-    factories().push_back({std::move(name), order, std::move(f)});
-    std::stable_sort(factories().begin(), factories().end(),
-                     [](const factory_entry& a, const factory_entry& b) { return a.order < b.order; });
+void register_system_factory(system_slot slot, system_factory f) {
+    // Made in frame order, so the platform (and its GL context) exists before the renderer.
+    auto& list = factories();
+    const auto place = std::upper_bound(list.begin(), list.end(), slot,
+                                        [](system_slot s, const factory_entry& e) { return s < e.slot; });
+    list.insert(place, {slot, std::move(f)});
 }
 
 void register_app_command(std::string name, app_command c) { commands()[std::move(name)] = std::move(c); }
@@ -267,6 +269,7 @@ int run_app(int argc, char** argv) {
             std::cerr << "peristalsis: " << fatal << "\n";
             return 1;
         }
+        assert((!s || s->slot() == f.slot) && "a system factory registered under another system's slot");
         if (s) rt.add_system(std::move(s));
     }
 

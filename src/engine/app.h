@@ -43,8 +43,9 @@ const char* app_usage();
 
 // A backend's system for this run, or null when it does not apply (a renderer when headless).
 // A factory may fail start-up: it sets `fatal` to a message that says what to install or pass.
+// `slot` is the slot of the system it makes (system.h); the shell makes them in that order.
 using system_factory = std::function<std::unique_ptr<system>(const app_options&, std::string& fatal)>;
-void register_system_factory(std::string name, int order, system_factory f);
+void register_system_factory(system_slot slot, system_factory f);
 
 // A tool that runs instead of the game when its option is given ("render_clip"); returns the
 // process exit code.

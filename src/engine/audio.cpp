@@ -38,8 +38,8 @@ public:
     audio_system(audio::output_mode _requested);
     ~audio_system() override;
     const char* name() const override { return "audio"; }
-    int order() const override { return 100; }
-    void after_late_update(runtime&) override;
+    system_slot slot() const override { return system_slot::audio; }
+    void mix_audio(runtime&) override;
 
     audio::output_mode mode() const { return m_mode; }
     audio::backend& output() { return *m_backend; }
@@ -153,7 +153,7 @@ audio::voice_params audio_system::params_for(const audio_source& _s) const {
     return p;
 }
 
-void audio_system::after_late_update(runtime&) {
+void audio_system::mix_audio(runtime&) {
     const float dt = clock::delta_time();
 
     // Where the ears are.

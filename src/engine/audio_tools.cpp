@@ -115,7 +115,7 @@ struct audio_hooks {
         register_app_command("render_clip", render_clip_command);
         // Without a window or in tools the game is silent; otherwise it plays on the default
         // device, or silently when there is none.
-        register_system_factory("audio", 50, [](const app_options& _o, std::string&) {
+        register_system_factory(system_slot::audio, [](const app_options& _o, std::string&) {
             return make_system(_o.headless || _o.offscreen ? output_mode::silent : output_mode::device);
         });
     }

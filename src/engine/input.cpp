@@ -175,3 +175,20 @@ void device_feed::release_all() {
 }
 
 }  // namespace engine::input
+
+namespace engine {
+
+void runtime::impl::latch_input() {
+    // This frame's state is what the devices reported since the last frame; motion, scroll and
+    // taps were for this frame only.
+    previous = current;
+    auto& raw = input::feed().m_raw;
+    current = raw;
+    raw.mouse_motion = vec2(0.0f);
+    raw.scroll = vec2(0.0f);
+    raw.key_tapped.fill(false);
+    raw.mouse_tapped.fill(false);
+    raw.pad_tapped.fill(false);
+}
+
+}  // namespace engine

@@ -123,7 +123,7 @@ class script_actions final : public system {
 public:
     explicit script_actions(std::shared_ptr<std::vector<input_script::event>> due) : m_due(std::move(due)) {}
     const char* name() const override { return "input_script"; }
-    int order() const override { return 1000; }
+    system_slot slot() const override { return system_slot::input_script; }
     void end_frame(runtime& rt) override {
         auto due = std::move(*m_due);
         m_due->clear();

@@ -137,7 +137,7 @@ public:
     bullet_world();
     ~bullet_world() override;
     const char* name() const override { return "physics"; }
-    int order() const override { return 0; }
+    system_slot slot() const override { return system_slot::physics; }
     void fixed_step(runtime& rt, float dt) override;
 
     // The world of the current runtime, made on first use.
@@ -1392,7 +1392,7 @@ resources::registrar s_material_loader{[] {
 // The shell makes the world at start-up; tests that build a runtime by hand get it on first use.
 struct physics_factory_registrar {
     physics_factory_registrar() {
-        register_system_factory("physics", 0, [](const app_options&, std::string&) -> std::unique_ptr<system> {
+        register_system_factory(system_slot::physics, [](const app_options&, std::string&) -> std::unique_ptr<system> {
             if (bullet_world::instance()) return nullptr;
             return std::make_unique<bullet_world>();
         });

@@ -255,7 +255,7 @@ void shut_down() {
 class platform_system final : public system {
 public:
     const char* name() const override { return "platform"; }
-    int order() const override { return -1000; }
+    system_slot slot() const override { return system_slot::platform; }
     void begin_frame(runtime& _rt) override {
         if (!s_state.m_sdl_up) return;
         if (s_state.m_mode == mode::windowed) pace_frame();

@@ -27,7 +27,7 @@ public:
         for (const auto& a : m_at) m_last = std::max(m_last, a.first);
     }
     const char* name() const override { return "screenshot_at"; }
-    int order() const override { return -900; }
+    system_slot slot() const override { return system_slot::screenshots; }
     void begin_frame(runtime&) override {
         const int64_t frame = int64_t(clock::frame_count());
         for (const auto& [n, path] : m_at)
@@ -66,14 +66,14 @@ window::config config_from(const app_options& _o) {
 }  // namespace
 
 static resources::registrar s_render_app_reg{[] {
-    register_system_factory("platform", -1000, [](const app_options& o, std::string& fatal) -> std::unique_ptr<system> {
+    register_system_factory(system_slot::platform, [](const app_options& o, std::string& fatal) -> std::unique_ptr<system> {
         std::string error;
         auto s = window::create_platform(config_from(o), &error);
         if (!s) fatal = error.empty() ? "the platform failed to start" : error;
         return s;
     });
-    register_system_factory("ui", 100, [](const app_options&, std::string&) { return ui::create_ui_system(); });
-    register_system_factory("render_gl", 1000, [](const app_options& o, std::string& fatal) -> std::unique_ptr<system> {
+    register_system_factory(system_slot::ui, [](const app_options&, std::string&) { return ui::create_ui_system(); });
+    register_system_factory(system_slot::renderer, [](const app_options& o, std::string& fatal) -> std::unique_ptr<system> {
         if (o.headless) {
             if (!o.screenshot_at.empty()) log_error("render: --screenshot-at needs a renderer; use --offscreen");
             return nullptr;
@@ -88,7 +88,7 @@ static resources::registrar s_render_app_reg{[] {
         if (!font::available(&font_error)) fatal = font_error;
         return s;
     });
-    register_system_factory("screenshot_at", 1001, [](const app_options& o, std::string&) -> std::unique_ptr<system> {
+    register_system_factory(system_slot::screenshots, [](const app_options& o, std::string&) -> std::unique_ptr<system> {
         if (o.screenshot_at.empty()) return nullptr;
         return std::make_unique<screenshot_at_system>(o.screenshot_at, o.simulated_clock() && o.frames == 0);
     });

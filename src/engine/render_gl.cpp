@@ -219,7 +219,7 @@ public:
     }
 
     const char* name() const override { return "render_gl"; }
-    int order() const override { return 1000; }
+    system_slot slot() const override { return system_slot::renderer; }
 
     void render(runtime& _rt) override {
         int ww = std::max(1, window::width()), wh = std::max(1, window::height());

@@ -70,3 +70,30 @@ bool routine_handle::running() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void runtime::impl::resume_routines() {
+    // Routines started during this walk wait for the next frame.
+    const size_t n = routines.size();
+    for (size_t i = 0; i < n && i < routines.size(); ++i) {
+        routine_entry e = routines[i];
+        if (!e.owner || !e.handle || e.handle.done()) continue;
+        routine::promise_type* leaf = innermost(&e.handle.promise());
+        bool ready = frame_count >= leaf->m_frame_issued;
+        if (ready && !leaf->m_wait_frame && leaf->m_wake_time >= 0.0) ready = time + 1e-6 >= leaf->m_wake_time;
+        if (!ready) continue;
+        routine::handle_type::from_promise(*leaf).resume();
+    }
+    // Free finished and stopped routines.
+    for (auto it = routines.begin(); it != routines.end();) {
+        if (!it->owner || !it->handle || it->handle.done()) {
+            if (it->handle) it->handle.destroy();
+            it = routines.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

@@ -22,22 +22,35 @@ runtime* g_runtime = nullptr;
 
 // ---------------------------------------------------------------- impl helpers
 
+namespace {
+bool runs_before(const component* a, const component* b) {
+    const int oa = a->type().order, ob = b->type().order;
+    return oa != ob ? oa < ob : a->creation_index() < b->creation_index();
+}
+}  // namespace
+
 const std::vector<component*>& runtime::impl::sorted_components() {
-    if (components_dirty) {
+    if (has_holes) {
         components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
-        std::stable_sort(components.begin(), components.end(), [](const component* a, const component* b) {
-            const int oa = a->type().order, ob = b->type().order;
-            return oa != ob ? oa < ob : a->creation_index() < b->creation_index();
-        });
-        components_dirty = false;
+        has_holes = false;
+    }
+    if (!added.empty()) {
+        // The new ones come later in creation, so they merge in after equals already placed.
+        const auto middle = components.insert(components.end(), added.begin(), added.end());
+        added.clear();
+        std::stable_sort(middle, components.end(), runs_before);
+        std::inplace_merge(components.begin(), middle, components.end(), runs_before);
     }
     return components;
 }
 
 void runtime::impl::remove_component(component* c) {
-    auto it = std::find(components.begin(), components.end(), c);
-    if (it != components.end()) *it = nullptr;
-    components_dirty = true;
+    if (auto it = std::find(added.begin(), added.end(), c); it != added.end()) {
+        added.erase(it);
+    } else if (auto jt = std::find(components.begin(), components.end(), c); jt != components.end()) {
+        *jt = nullptr;
+        has_holes = true;
+    }
     stop_routines_of(c);
 }
 
@@ -76,18 +89,23 @@ runtime* runtime::current() { return g_runtime; }
 
 system& runtime::add_system(std::unique_ptr<system> s) {
     system& added = *s;
-    m_systems.push_back(std::move(s));
-    std::stable_sort(m_systems.begin(), m_systems.end(),
-                     [](const auto& a, const auto& b) { return a->order() < b->order(); });
+    const auto place = std::upper_bound(m_systems.begin(), m_systems.end(), added.slot(),
+                                        [](system_slot slot, const auto& other) { return slot < other->slot(); });
+    m_systems.insert(place, std::move(s));
     return added;
+}
+
+template <class F>
+void runtime::each_system(F&& f) {
+    // By index: a system may be added during a step (the physics world on first use).
+    for (size_t i = 0; i < m_systems.size(); ++i) f(*m_systems[i]);
 }
 
 // ---------------------------------------------------------------- components and activation
 
 void runtime::on_component_added(component& c) {
     c.m_creation_index = ++m_impl->creation_counter;
-    m_impl->components.push_back(&c);
-    m_impl->components_dirty = true;
+    m_impl->added.push_back(&c);
     if (c.object().active_in_hierarchy()) {
         c.m_awoken = true;
         c.awake();
@@ -119,10 +137,7 @@ void runtime::activate_roots(const std::vector<game_object*>& roots) {
     };
     for (game_object* root : roots)
         walk(*root, root->m_parent ? root->m_parent->m_active_in_hierarchy : (root->m_scene != nullptr));
-    std::stable_sort(woken.begin(), woken.end(), [](const component* a, const component* b) {
-        const int oa = a->type().order, ob = b->type().order;
-        return oa != ob ? oa < ob : a->creation_index() < b->creation_index();
-    });
+    std::stable_sort(woken.begin(), woken.end(), runs_before);
     for (component* c : woken) {
         if (c->m_destroy_pending || !c->object().active_in_hierarchy()) continue;
         if (!c->m_awoken) {
@@ -219,75 +234,34 @@ using oi = object_internals;
 
 // ---------------------------------------------------------------- frame
 
+// The frame, top to bottom. Each step is one call; system.h says which systems join which step.
 void runtime::step_frame(float dt) {
+    advance_clock(dt);   // frame time capped at 1/3 s
+    latch_input();       // frame hooks, devices polled, this frame's input state
+    run_fixed_steps();   // catch up with the clock: starts, fixed_update(), physics and triggers
+    run_starts();        // start() of components new since the last step
+    run_updates();       // update()
+    run_routines();      // each due routine resumed once
+    run_animation();     // players sampled: late_update() sees this frame's pose
+    run_late_updates();  // late_update()
+    run_ui_events();     // button handlers, before their sounds are mixed
+    mix_audio();         // voices follow their sources; the frame is mixed
+    render();            // cameras, canvases, window
+    end_of_frame();      // destructions, scene loads, end-of-frame tools, frame counter
+}
+
+void runtime::advance_clock(float dt) {
     impl& rt = *m_impl;
     dt = std::clamp(dt, 0.0f, clock::c_max_frame_time);
     rt.delta_time = dt;
     rt.time += double(dt);
     rt.in_frame = true;
+}
 
+void runtime::latch_input() {
     for (auto& hook : m_frame_hooks) hook(*this);
-    for (auto& s : m_systems) s->begin_frame(*this);
-
-    // Input: this frame's state from what the devices reported since the last frame.
-    rt.previous = rt.current;
-    auto& raw = input::feed().m_raw;
-    rt.current = raw;
-    raw.mouse_motion = vec2(0.0f);
-    raw.scroll = vec2(0.0f);
-    raw.key_tapped.fill(false);
-    raw.mouse_tapped.fill(false);
-    raw.pad_tapped.fill(false);
-
-    run_fixed_steps();
-
-    auto run_starts = [&] {
-        for (component* c : std::vector<component*>(rt.sorted_components()))
-            if (c && !c->m_started && c->is_active_and_enabled()) {
-                c->m_started = true;
-                c->start();
-            }
-    };
-    run_starts();
-    for (component* c : std::vector<component*>(rt.sorted_components()))
-        if (c && c->m_started && c->is_active_and_enabled()) c->update();
-
-    // Routines, once per frame after update().
-    {
-        const uint64_t frame = rt.frame_count;
-        const size_t n = rt.routines.size();
-        for (size_t i = 0; i < n && i < rt.routines.size(); ++i) {
-            routine_entry e = rt.routines[i];
-            if (!e.owner || !e.handle || e.handle.done()) continue;
-            routine::promise_type* leaf = innermost(&e.handle.promise());
-            bool ready = frame >= leaf->m_frame_issued;
-            if (ready && !leaf->m_wait_frame && leaf->m_wake_time >= 0.0)
-                ready = rt.time + 1e-6 >= leaf->m_wake_time;
-            if (!ready) continue;
-            routine::handle_type::from_promise(*leaf).resume();
-        }
-        // Free finished and stopped routines.
-        auto& list = rt.routines;
-        for (auto it = list.begin(); it != list.end();) {
-            if (!it->owner || !it->handle || it->handle.done()) {
-                if (it->handle) it->handle.destroy();
-                it = list.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-
-    for (auto& s : m_systems) s->after_routines(*this);
-    for (component* c : std::vector<component*>(rt.sorted_components()))
-        if (c && c->m_started && c->is_active_and_enabled()) c->late_update();
-    for (auto& s : m_systems) s->after_late_update(*this);
-    for (auto& s : m_systems) s->render(*this);
-
-    end_of_frame();
-    for (auto& s : m_systems) s->end_frame(*this);
-    ++rt.frame_count;
-    rt.in_frame = false;
+    each_system([&](system& s) { s.begin_frame(*this); });
+    m_impl->latch_input();
 }
 
 void runtime::run_fixed_steps() {
@@ -299,17 +273,57 @@ void runtime::run_fixed_steps() {
     while (rt.fixed_time + step <= rt.time + 1e-7 && guard-- > 0) {
         rt.fixed_time += step;
         rt.in_fixed = true;
-        for (component* c : std::vector<component*>(rt.sorted_components()))
-            if (c && !c->m_started && c->is_active_and_enabled()) {
-                c->m_started = true;
-                c->start();
-            }
-        for (component* c : std::vector<component*>(rt.sorted_components()))
+        run_starts();
+        for (component* c : rt.sorted_components())
             if (c && c->m_started && c->is_active_and_enabled()) c->fixed_update();
-        for (auto& s : m_systems) s->fixed_step(*this, rt.fixed_step);
+        each_system([&](system& s) { s.fixed_step(*this, rt.fixed_step); });
         rt.in_fixed = false;
     }
     if (guard <= 0) rt.fixed_time = rt.time;
+}
+
+void runtime::run_starts() {
+    for (component* c : m_impl->sorted_components())
+        if (c && !c->m_started && c->is_active_and_enabled()) {
+            c->m_started = true;
+            c->start();
+        }
+}
+
+void runtime::run_updates() {
+    for (component* c : m_impl->sorted_components())
+        if (c && c->m_started && c->is_active_and_enabled()) c->update();
+}
+
+void runtime::run_routines() { m_impl->resume_routines(); }
+
+void runtime::run_animation() {
+    each_system([&](system& s) { s.animate(*this); });
+}
+
+void runtime::run_late_updates() {
+    for (component* c : m_impl->sorted_components())
+        if (c && c->m_started && c->is_active_and_enabled()) c->late_update();
+}
+
+void runtime::run_ui_events() {
+    each_system([&](system& s) { s.ui_events(*this); });
+}
+
+void runtime::mix_audio() {
+    each_system([&](system& s) { s.mix_audio(*this); });
+}
+
+void runtime::render() {
+    each_system([&](system& s) { s.render(*this); });
+}
+
+void runtime::end_of_frame() {
+    run_destructions();
+    apply_pending_loads();
+    each_system([&](system& s) { s.end_frame(*this); });
+    ++m_impl->frame_count;
+    m_impl->in_frame = false;
 }
 
 void runtime::step_frames(int n) {
@@ -331,7 +345,7 @@ void runtime::run(int64_t max_frames) {
     }
 }
 
-void runtime::end_of_frame() {
+void runtime::run_destructions() {
     impl& rt = *m_impl;
     // Destructions requested this frame (and by the callbacks they run).
     for (int pass = 0; pass < 8 && (!rt.destroy_objects.empty() || !rt.destroy_components.empty()); ++pass) {
@@ -358,7 +372,6 @@ void runtime::end_of_frame() {
             else if (o->m_scene) oi::erase_owned(o->m_scene->m_roots, o);
         }
     }
-    apply_pending_loads();
 }
 
 // ---------------------------------------------------------------- scenes

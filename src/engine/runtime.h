@@ -59,6 +59,7 @@ public:
     const runtime_config& config() const { return m_config; }
 
     // ---- systems
+    // Adds a system at its place among the others (system_slot order, then the order added).
     system& add_system(std::unique_ptr<system> s);
     template <class S>
     S* get_system() const {
@@ -76,7 +77,7 @@ public:
     void run(int64_t max_frames = 0);
     void request_quit() { m_quit = true; }
     bool quit_requested() const { return m_quit; }
-    // Called at the start of every frame (input scripts, tools). Runs before begin_frame hooks.
+    // Called at the start of every frame (input scripts, tools), before the devices are polled.
     void add_frame_hook(std::function<void(runtime&)> fn) { m_frame_hooks.push_back(std::move(fn)); }
 
     // ---- scenes
@@ -126,8 +127,22 @@ public:
     impl& internals() { return *m_impl; }
 
 private:
+    // The steps of the frame, in the order step_frame runs them.
+    void advance_clock(float dt);
+    void latch_input();
     void run_fixed_steps();
+    void run_starts();
+    void run_updates();
+    void run_routines();
+    void run_animation();
+    void run_late_updates();
+    void run_ui_events();
+    void mix_audio();
+    void render();
     void end_of_frame();
+    void run_destructions();
+    template <class F>
+    void each_system(F&& f);
     void apply_pending_loads();
     scene* build_scene(std::string_view name, const json& doc, std::string_view file_label, load_mode mode);
     void activate_roots(const std::vector<game_object*>& roots);

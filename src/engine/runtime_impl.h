@@ -34,8 +34,13 @@ struct runtime::impl {
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
     // ---- components, in execution order (order, creation index)
+    // The sorted list is kept between frames and walked in place: components added meanwhile
+    // wait in `added` and a removed one leaves a null hole, so a callback that adds or removes
+    // components never disturbs the walk it runs in. It is sorted again at the start of a walk
+    // after something changed.
     std::vector<component*> components;
-    bool components_dirty = false;
+    std::vector<component*> added;
+    bool has_holes = false;
     uint64_t creation_counter = 0;
 
     // ---- routines
@@ -50,9 +55,16 @@ struct runtime::impl {
     // ---- input: the state of the previous and the current frame
     input::device_feed::raw_state previous, current;
 
+    // Call only at the start of a walk, never during one.
     const std::vector<component*>& sorted_components();
     void remove_component(component* c);
     void stop_routines_of(component* c);
+
+    // Input: moves what the devices reported since the last frame into this frame's state
+    // (input.cpp).
+    void latch_input();
+    // Resumes each routine that is due, once, then frees the finished ones (routine.cpp).
+    void resume_routines();
 };
 
 // The routine currently suspended deepest in a routine's chain.

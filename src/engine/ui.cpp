@@ -228,8 +228,8 @@ button* button_under_pointer() {
 class ui_system final : public system {
 public:
     const char* name() const override { return "ui"; }
-    int order() const override { return 100; }
-    void after_late_update(runtime&) override {
+    system_slot slot() const override { return system_slot::ui; }
+    void ui_events(runtime&) override {
         bool pressed = false, released = false;
         if (input::touch_present() && input::touch_count() > 0) {
             auto t = input::first_touch();

@@ -18,7 +18,8 @@
 // hierarchy order (later on top); a canvas group multiplies the alpha of its subtree.
 // Buttons are clicked by the mouse's left button or the first touch (released over the button,
 // having been pressed over it) when interactable; the ui system (create_ui_system) does that
-// once per frame after the late updates, so handlers run before rendering.
+// once per frame after the late updates, so handlers run before the frame's audio is mixed
+// and before rendering.
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <utility>
 
 #include "engine/clock.h"
+#include "engine/registry.h"
 #include "recorder.h"
 #include "test_support.h"
 
@@ -116,6 +118,80 @@ public:
     void update() override { frame.emplace_back(clock::time(), clock::delta_time()); }
 };
 const component_registrar<time_probe> s_time_probe{"test_time_probe", 0};
+
+// The frame's steps in order, with the systems' hooks among the components' callbacks; systems
+// that share a step run in slot order, not in the order they were added.
+TEST_F(LifeCycle, OneFrameRunsItsStepsInOrderAndSystemsInSlotOrder) {
+    rt().add_system(std::make_unique<test_support::recording_system>("audio", system_slot::audio));
+    rt().add_system(std::make_unique<test_support::recording_system>("ui", system_slot::ui));
+    rt().add_system(std::make_unique<test_support::recording_system>("platform", system_slot::platform));
+    make("c")->add_component<recorder>();
+    call_log().clear();
+    // One frame of exactly one physics step.
+    rt().step_frame(0.02f);
+    const std::vector<std::string> expected{
+        "platform:begin_frame", "ui:begin_frame", "audio:begin_frame",
+        "c:start", "c:fixed_update", "platform:fixed_step", "ui:fixed_step", "audio:fixed_step",
+        "c:update",
+        "platform:animate", "ui:animate", "audio:animate",
+        "c:late_update",
+        "platform:ui_events", "ui:ui_events", "audio:ui_events",
+        "platform:mix_audio", "ui:mix_audio", "audio:mix_audio",
+        "platform:render", "ui:render", "audio:render",
+        "platform:end_frame", "ui:end_frame", "audio:end_frame"};
+    EXPECT_EQ(call_log(), expected);
+}
+
+// Makes two objects from its first update(): one with an ordinary recorder, one with an early one.
+class spawner : public component {
+public:
+    scene* m_scene = nullptr;
+    bool m_done = false;
+    void update() override {
+        if (std::exchange(m_done, true)) return;
+        call_log().push_back("spawn");
+        game_object::create("late_one", m_scene)->add_component<recorder>();
+        game_object::create("early_one", m_scene)->add_component<early_recorder>();
+    }
+};
+component_registrar<spawner> s_spawner_reg{"test_spawner", 0};
+
+// Components added during a frame wake at once, take no part in the walks already under way,
+// and join the next frame's in execution order among the older ones.
+TEST_F(LifeCycle, ComponentsAddedMidFrameJoinTheNextFrameInExecutionOrder) {
+    make("old")->add_component<recorder>();
+    make("spawner")->add_component<spawner>()->m_scene = m_scene;
+    call_log().clear();
+    frames(1);
+    std::vector<std::string> expected{"old:start", "old:update", "spawn",
+                                      "late_one:awake", "late_one:on_enable",
+                                      "early_one:awake", "early_one:on_enable", "old:late_update"};
+    EXPECT_EQ(call_log(), expected);
+    call_log().clear();
+    frames(1);
+    // The second frame holds the first physics step.
+    expected = {"early_one:start", "late_one:start",
+                "early_one:fixed_update", "old:fixed_update", "late_one:fixed_update",
+                "early_one:update", "old:update", "late_one:update",
+                "early_one:late_update", "old:late_update", "late_one:late_update"};
+    EXPECT_EQ(call_log(), expected);
+}
+
+// Destruction and scene loads come before the end-of-frame tools, which see the frame's result.
+TEST_F(LifeCycle, EndOfFrameToolsRunAfterTheDeferredDestructions) {
+    rt().add_system(std::make_unique<test_support::recording_system>("dumps", system_slot::scene_dumps));
+    auto* r = make("doomed")->add_component<recorder>();
+    frames(1);
+    call_log().clear();
+    destroy(&r->object());
+    frames(1);
+    const auto& log = call_log();
+    const auto destroyed = std::find(log.begin(), log.end(), "doomed:on_destroy");
+    const auto tool = std::find(log.begin(), log.end(), "dumps:end_frame");
+    ASSERT_NE(destroyed, log.end());
+    ASSERT_NE(tool, log.end());
+    EXPECT_LT(destroyed, tool);
+}
 
 TEST_F(LifeCycle, FixedUpdateSeesFixedTimeAndStep) {
     auto* p = make("t")->add_component<time_probe>();

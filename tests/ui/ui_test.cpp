@@ -1,4 +1,8 @@
 // UI widgets without a renderer: layout, canvas scaling, group alpha, fill, buttons.
+#include <cmath>
+
+#include "engine/audio.h"
+#include "engine/audio_clip.h"
 #include "engine/registry.h"
 #include "engine/system.h"
 #include "engine/ui.h"
@@ -220,6 +224,52 @@ TEST_F(Ui, MouseReleasedOverThePressedButtonClicksOnce) {
     mouse_left(false);
     frames(1);
     EXPECT_EQ(clicks, 1);
+}
+
+// A click sounds in the frame it happens in: the frame runs the UI events before it mixes the
+// audio, whichever order the two systems were added in.
+TEST_F(Ui, AButtonsClickSoundIsMixedInTheFrameOfTheClick) {
+    auto tone = std::make_shared<audio_clip>();
+    tone->name = "test_click";
+    tone->channels = 1;
+    tone->frequency = 44100;
+    tone->samples.resize(44100);
+    for (size_t i = 0; i < tone->samples.size(); ++i) tone->samples[i] = 0.5f * std::sin(0.06f * float(i));
+
+    for (const bool audio_first : {true, false}) {
+        SCOPED_TRACE(audio_first ? "audio added before the UI" : "UI added before the audio");
+        m_rt.reset();
+        m_rt = std::make_unique<runtime>(runtime_config{});
+        m_scene = &m_rt->create_scene("test_scene");
+        auto audio = audio::make_system(audio::output_mode::loopback);
+        auto ui = ui::create_ui_system();
+        if (audio_first) rt().add_system(std::move(audio));
+        rt().add_system(std::move(ui));
+        if (!audio_first) rt().add_system(std::move(audio));
+        ASSERT_EQ(audio::current_mode(), audio::output_mode::loopback);
+
+        auto* speaker = make("speaker")->add_component<audio_source>();
+        speaker->set_play_on_awake(false);
+        speaker->set_clip(tone);
+        game_object* c = make_canvas();
+        auto* b = make_rect(*c, "ok", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 50})->object().add_component<button>();
+        b->add_on_click([speaker] { speaker->play(); });
+
+        mouse_at({150, 120});
+        mouse_left(true);
+        frames(1);
+        audio::clear_loopback_output();
+        mouse_left(false);
+        frames(1);
+        ASSERT_EQ(b->click_count(), 1);
+        // Exactly the click frame's samples, and the tone is in them.
+        const std::vector<float>& mix = audio::loopback_output();
+        ASSERT_FALSE(mix.empty());
+        double energy = 0.0;
+        for (float v : mix) energy += double(v) * double(v);
+        EXPECT_GT(std::sqrt(energy / double(mix.size())), 0.05);
+        EXPECT_GT(speaker->time(), 0.0f) << "the frame that was heard moved the source's time on";
+    }
 }
 
 TEST_F(Ui, TheTopmostOfOverlappingButtonsGetsTheClick) {
