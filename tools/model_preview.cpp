@@ -4,7 +4,6 @@
 //
 //   model_preview OUT_DIR [--tile PIXELS] [--columns N] [--yaw DEG] [--pitch DEG]
 //                         [--only NAME,NAME,...]
-//   model_preview --bounds OUT.json     every model's bounds, for tools/make_thing_templates.py
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,27 +29,7 @@ std::vector<std::string> split(const std::string& s) {
 
 }  // namespace
 
-// {"polyp": {"min": [x, y, z], "max": [x, y, z]}, ...}
-int write_bounds(const char* path) {
-    std::FILE* f = std::fopen(path, "w");
-    if (!f) {
-        std::fprintf(stderr, "model_preview: cannot write %s\n", path);
-        return 1;
-    }
-    std::fprintf(f, "{\n");
-    const auto& all = content::models::catalogue();
-    for (size_t i = 0; i < all.size(); ++i) {
-        const auto m = content::models::make_model(all[i].name);
-        const auto& b = m->local_bounds;
-        std::fprintf(f, "  \"%s\": {\"min\": [%.4f, %.4f, %.4f], \"max\": [%.4f, %.4f, %.4f]}%s\n", all[i].name.c_str(),
-                     b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z, i + 1 < all.size() ? "," : "");
-    }
-    std::fprintf(f, "}\n");
-    return std::fclose(f) == 0 ? 0 : 1;
-}
-
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--bounds") return write_bounds(argv[2]);
     if (argc < 2 || std::string(argv[1]) == "--help") {
         std::fprintf(stderr, "usage: model_preview OUT_DIR [--tile PIXELS] [--columns N] [--yaw DEG] "
                              "[--pitch DEG] [--only NAME,...]\n");

@@ -48,6 +48,6 @@ int32_t get_correct_physics_layer(thing_type _type);
 // no kind's name appears.
 thing_type get_thing_type_from_string(std::string_view _name);
 // The number of kinds, 45 (none not counted): the size of per-kind arrays.
-constexpr int32_t get_thing_type_num() { return 45; }
+constexpr int32_t get_thing_type_num() { return c_thing_kind_count; }
 
 }  // namespace game::help_lib

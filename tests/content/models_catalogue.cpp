@@ -8,21 +8,11 @@
 #include <vector>
 
 #include "content/models/model_catalogue.h"
+#include "core/thing_type.h"
 
 namespace {
 
 using content::models::model_role;
-
-// The kinds that appear as things: every kind but the colon (made per stage) and the blood
-// fountain (a particle effect).
-const char* const c_thing_kinds[] = {
-    "polyp",     "steel_nail", "polyp_gib",     "barbed_wire", "shaving",    "battery",    "hook",
-    "razor",     "safety_pin", "shotgun_shell", "coin",        "thumb_tack", "fatberg",    "chewing_gum",
-    "ring",      "fatberg_gib", "tick",         "tick_gib",    "generic_gib", "worm",      "egg_sack",
-    "egg_larvae", "fish_bone", "worm_waste",    "fish",        "louse",      "louse_gib",  "toof",
-    "finger",    "ear",        "eye",           "peanut",      "door",       "fang",       "funny",
-    "sweetcorn", "boiled_sweet", "dentures",    "tusk",        "scallop",    "pearl",      "tubby",
-    "tubby_gib"};
 
 // The gib and splat templates the asset tables load by these exact names.
 const char* const c_table_models[] = {
@@ -33,7 +23,10 @@ const char* const c_table_models[] = {
     "cream_splat_1", "cream_splat_2"};
 
 TEST(model_catalogue, EveryThingKindHasAModelAndOnlyThoseAreThings) {
-    std::set<std::string> kinds(std::begin(c_thing_kinds), std::end(c_thing_kinds));
+    // Every kind but the colon (made per stage) and the blood fountain (a particle effect).
+    std::set<std::string> kinds;
+    for (const game::thing_kind& k : game::c_thing_kinds)
+        if (k.m_has_model) kinds.insert(std::string(k.m_name));
     ASSERT_EQ(kinds.size(), 43u);
     for (const std::string& k : kinds) {
         const auto* e = content::models::find_model(k);

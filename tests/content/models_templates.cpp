@@ -10,6 +10,7 @@
 #include "engine/physics.h"
 #include "engine/prefab.h"
 #include "engine/render.h"
+#include "engine/resources.h"
 #include "test_support.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST_F(thing_templates, EveryThingKindHasATemplateThatBuildsWithItsMarkersAndPar
         const engine::vec3 centre = colliders.front()->center();
         EXPECT_TRUE(glm::all(glm::greaterThanEqual(centre, model->local_bounds.min)) &&
                     glm::all(glm::lessThanEqual(centre, model->local_bounds.max)))
-            << path << ": the collider is not round the model (rerun model_preview --bounds)";
+            << path << ": the collider is not round the model";
         // The game reads the kind from the clone's name; the template gives it the kind's layer,
         // a fountain anchor when it bleeds and a splat origin when it splats.
         const thing_type kind = help_lib::get_thing_type_from_string(o->name());
@@ -89,6 +90,21 @@ TEST_F(thing_templates, EveryThingKindHasATemplateThatBuildsWithItsMarkersAndPar
         }
     }
     EXPECT_EQ(kinds, 43);
+}
+
+TEST_F(thing_templates, EveryKindInTheTableRoundTripsItsNameAndHasATemplateExactlyWhenItHasAModel) {
+    for (const game::thing_kind& k : game::c_thing_kinds) {
+        const std::string name(k.m_name);
+        EXPECT_EQ(help_lib::get_thing_type_from_string(name), k.m_type) << name;
+        EXPECT_EQ(help_lib::get_thing_type_from_string(name + "(Clone)"), k.m_type) << name;
+        EXPECT_EQ(game::find_thing_kind(k.m_type), &k) << name;
+        const auto p = engine::resources::load<engine::prefab>("things/" + name);
+        EXPECT_EQ(p != nullptr, k.m_has_model) << name;
+        if (p) {
+            EXPECT_EQ(p->name(), name);
+        }
+    }
+    EXPECT_EQ(game::find_thing_kind(thing_type::none), nullptr);
 }
 
 TEST_F(thing_templates, EveryGibAndSplatTheTablesLoadHasATemplate) {

@@ -51,7 +51,7 @@ mesh make_door_leaf();
 
 // ---- food and fat (models_food.cpp) ----
 mesh make_fatberg();
-mesh make_fatberg_gib(int variant);
+mesh make_fatberg_gib(int variant = 0);
 mesh make_chewing_gum();
 mesh make_peanut();
 mesh make_sweetcorn();
@@ -63,8 +63,8 @@ mesh make_pearl();
 
 // ---- growths and body parts (models_flesh.cpp) ----
 mesh make_polyp();
-mesh make_polyp_gib(int variant);
-mesh make_generic_gib(int variant, bool bloody);
+mesh make_polyp_gib(int variant = 0);
+mesh make_generic_gib(int variant = 0, bool bloody = false);
 mesh make_toof();
 mesh make_finger();
 mesh make_ear();

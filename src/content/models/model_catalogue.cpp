@@ -3,57 +3,34 @@
 #include <algorithm>
 
 #include "content/models/model_builders.h"
+#include "core/thing_type.h"
 
 namespace content::models {
 
 namespace {
 
+// The model of every kind that has one (the kind table's model column), in value order: each is
+// made by the builder of the kind's own name.
+#define CONTENT_MODEL_own_model(name, value) {value, {#name, model_role::thing, [] { return make_##name(); }}},
+#define CONTENT_MODEL_no_model(name, value)
+#define CONTENT_MODEL_OF_KIND(name, value, rules, layer, splats, model, tmpl) CONTENT_MODEL_##model(name, value)
+
+std::vector<model_entry> thing_models() {
+    std::vector<std::pair<int, model_entry>> by_value = {GAME_THING_KINDS(CONTENT_MODEL_OF_KIND)};
+    std::sort(by_value.begin(), by_value.end(), [](const auto& _a, const auto& _b) { return _a.first < _b.first; });
+    std::vector<model_entry> out;
+    for (auto& [value, entry] : by_value) out.push_back(std::move(entry));
+    return out;
+}
+
+#undef CONTENT_MODEL_OF_KIND
+#undef CONTENT_MODEL_no_model
+#undef CONTENT_MODEL_own_model
+
 std::vector<model_entry> build_catalogue() {
     using r = model_role;
-    std::vector<model_entry> list = {
-        {"polyp", r::thing, make_polyp},
-        {"steel_nail", r::thing, make_steel_nail},
-        {"polyp_gib", r::thing, [] { return make_polyp_gib(0); }},
-        {"barbed_wire", r::thing, make_barbed_wire},
-        {"shaving", r::thing, make_shaving},
-        {"battery", r::thing, make_battery},
-        {"hook", r::thing, make_hook},
-        {"razor", r::thing, make_razor},
-        {"safety_pin", r::thing, make_safety_pin},
-        {"shotgun_shell", r::thing, make_shotgun_shell},
-        {"coin", r::thing, make_coin},
-        {"thumb_tack", r::thing, make_thumb_tack},
-        {"fatberg", r::thing, make_fatberg},
-        {"chewing_gum", r::thing, make_chewing_gum},
-        {"ring", r::thing, make_ring},
-        {"fatberg_gib", r::thing, [] { return make_fatberg_gib(0); }},
-        {"tick", r::thing, make_tick},
-        {"tick_gib", r::thing, make_tick_gib},
-        {"generic_gib", r::thing, [] { return make_generic_gib(0, false); }},
-        {"worm", r::thing, make_worm},
-        {"egg_sack", r::thing, make_egg_sack},
-        {"egg_larvae", r::thing, make_egg_larvae},
-        {"fish_bone", r::thing, make_fish_bone},
-        {"worm_waste", r::thing, make_worm_waste},
-        {"fish", r::thing, make_fish},
-        {"louse", r::thing, make_louse},
-        {"louse_gib", r::thing, make_louse_gib},
-        {"toof", r::thing, make_toof},
-        {"finger", r::thing, make_finger},
-        {"ear", r::thing, make_ear},
-        {"eye", r::thing, make_eye},
-        {"peanut", r::thing, make_peanut},
-        {"door", r::thing, make_door},
-        {"fang", r::thing, make_fang},
-        {"funny", r::thing, make_funny},
-        {"sweetcorn", r::thing, make_sweetcorn},
-        {"boiled_sweet", r::thing, make_boiled_sweet},
-        {"dentures", r::thing, make_dentures},
-        {"tusk", r::thing, make_tusk},
-        {"scallop", r::thing, make_scallop},
-        {"pearl", r::thing, make_pearl},
-        {"tubby", r::thing, make_tubby},
-        {"tubby_gib", r::thing, make_tubby_gib},
+    std::vector<model_entry> list = thing_models();
+    const std::vector<model_entry> others = {
         // Moving parts hung on child objects by the templates.
         {"door_leaf", r::part, make_door_leaf},
         {"scallop_top", r::part, make_scallop_top},
@@ -63,6 +40,7 @@ std::vector<model_entry> build_catalogue() {
         {"tick_gib_0", r::gib, make_tick_gib},
         {"egg_larvae_0", r::gib, make_egg_larvae},
     };
+    list.insert(list.end(), others.begin(), others.end());
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
         list.push_back({"polyp_gib_" + n, r::gib, [i] { return make_polyp_gib(i); }});

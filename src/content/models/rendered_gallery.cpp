@@ -86,8 +86,8 @@ engine::game_object* build_entry(const gallery_entry& e, engine::scene& s) {
         return pf ? engine::instantiate(*pf) : nullptr;
     }
     // A kind of thing is shown as its template builds it, so the gallery shows what a stage shows.
-    if (e.from == gallery_entry::source::catalogue && engine::resources::load_text("things/" + e.name)) {
-        if (const auto pf = engine::prefab::load("things/" + e.name)) return engine::instantiate(*pf);
+    if (e.from == gallery_entry::source::catalogue) {
+        if (const auto pf = engine::resources::load<engine::prefab>("things/" + e.name)) return engine::instantiate(*pf);
     }
     auto mesh = engine::resources::load<engine::mesh>("models/" + e.name);
     if (!mesh) return nullptr;
