@@ -135,6 +135,26 @@ json field_traits<curve>::write(const curve& v) {
     return a;
 }
 
+// ---- enumerations
+
+int read_enum_name(const json& j, const char* const* names, size_t count) {
+    auto choices = [&] {
+        std::string list;
+        for (size_t i = 0; i < count; ++i) list += (i ? ", \"" : "\"") + std::string(names[i]) + "\"";
+        return list;
+    };
+    if (!j.is_string()) throw data_error("expected the name of a value (one of " + choices() + "), got " + j.dump());
+    const auto s = j.get<std::string>();
+    for (size_t i = 0; i < count; ++i)
+        if (s == names[i]) return int(i);
+    throw data_error("unknown value \"" + s + "\" (one of " + choices() + ")");
+}
+
+json write_enum_name(int v, const char* const* names, size_t count) {
+    if (v < 0 || size_t(v) >= count) return v;
+    return names[v];
+}
+
 // ---- references
 
 void read_object_ref(const json& j, std::function<void(game_object*)> set, load_context& ctx) {

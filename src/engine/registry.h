@@ -80,15 +80,17 @@ ENGINE_PLAIN_FIELD(color, "color")
 ENGINE_PLAIN_FIELD(curve, "curve")
 #undef ENGINE_PLAIN_FIELD
 
+// Enumerations have no plain form: they are read and written by the names of their values
+// through the field overload that takes the names (fields<T>::field(name, member, names)).
 template <class E>
 struct field_traits<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static constexpr const char* kind = "enum";
-    static void read(const json& j, E& v, load_context&) {
-        if (!j.is_number_integer()) throw data_error("expected an integer");
-        v = static_cast<E>(j.get<int>());
-    }
-    static json write(const E& v) { return static_cast<int>(v); }
+    static_assert(!std::is_enum_v<E>,
+                  "an enumeration field needs the names of its values: f.field(\"m_x\", &T::m_x, c_x_names)");
 };
+// The value whose name is `j` among `names` (values 0..count-1); data_error naming the choices.
+int read_enum_name(const json& j, const char* const* names, size_t count);
+// The name of value `v`; a value outside the names is written as its number (and refused on load).
+json write_enum_name(int v, const char* const* names, size_t count);
 
 // References to objects.
 template <>
@@ -179,6 +181,25 @@ public:
         };
         d.write = [member](const component& c) {
             return field_traits<V>::write(static_cast<const T&>(c).*member);
+        };
+        m_type.fields.push_back(std::move(d));
+        return *this;
+    }
+    // An enumeration, read and written by the names of its values, listed in value order:
+    //   f.field("m_kind", &light::m_kind, c_light_kind_names);   // "m_kind": "spot"
+    template <class E, class B, size_t N>
+        requires std::is_enum_v<E>
+    fields& field(const char* name, E B::*member, const char* const (&names)[N]) {
+        static_assert(std::is_base_of_v<B, T>, "field: the member must belong to the component or its base");
+        field_desc d;
+        d.name = name;
+        d.kind = "enum";
+        const char* const* list = names;
+        d.read = [member, list](component& c, const json& j, load_context&) {
+            static_cast<T&>(c).*member = static_cast<E>(read_enum_name(j, list, N));
+        };
+        d.write = [member, list](const component& c) {
+            return write_enum_name(static_cast<int>(static_cast<const T&>(c).*member), list, N);
         };
         m_type.fields.push_back(std::move(d));
         return *this;

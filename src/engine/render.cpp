@@ -424,20 +424,7 @@ namespace {
 
 const char* const c_light_kinds[] = {"spot", "point", "directional", "ambient"};
 const char* const c_clear_modes[] = {"solid_color", "depth_only", "nothing"};
-
-template <class E, size_t N>
-E parse_enum_name(const json& j, const char* const (&names)[N]) {
-    if (j.is_number_integer()) {
-        int v = j.get<int>();
-        if (v < 0 || size_t(v) >= N) throw data_error("value out of range");
-        return E(v);
-    }
-    if (!j.is_string()) throw data_error("expected a name");
-    auto s = j.get<std::string>();
-    for (size_t i = 0; i < N; ++i)
-        if (s == names[i]) return E(i);
-    throw data_error("unknown value \"" + s + "\"");
-}
+const char* const c_particle_shapes[] = {"cone", "sphere"};
 
 }  // namespace
 
@@ -473,9 +460,7 @@ static component_registrar<camera> s_camera_reg{"camera", -100, [](fields<camera
     f.field("far_clip", &camera::m_far_clip);
     f.field("orthographic", &camera::m_orthographic);
     f.field("orthographic_size", &camera::m_orthographic_size);
-    f.property("clear_mode", "enum",
-               [](camera& c, const json& j, load_context&) { c.m_clear_mode = parse_enum_name<camera::clear_mode>(j, c_clear_modes); },
-               [](const camera& c) { return json(c_clear_modes[int(c.m_clear_mode)]); });
+    f.field("clear_mode", &camera::m_clear_mode, c_clear_modes);
     f.field("background", &camera::m_background);
     f.field("culling_mask", &camera::m_culling_mask);
     f.field("depth", &camera::m_depth);
@@ -485,9 +470,7 @@ static component_registrar<camera> s_camera_reg{"camera", -100, [](fields<camera
 }};
 
 static component_registrar<light> s_light_reg{"light", 0, [](fields<light>& f) {
-    f.property("kind", "enum",
-               [](light& l, const json& j, load_context&) { l.m_kind = parse_enum_name<light::kind>(j, c_light_kinds); },
-               [](const light& l) { return json(c_light_kinds[int(l.m_kind)]); });
+    f.field("kind", &light::m_kind, c_light_kinds);
     f.field("color", &light::m_color);
     f.field("intensity", &light::m_intensity);
     f.field("range", &light::m_range);
@@ -536,7 +519,7 @@ static component_registrar<particle_system> s_particles_reg{"particle_system", 0
     f.field("start_color_max", &particle_system::m_start_color_max);
     f.field("end_color", &particle_system::m_end_color);
     f.field("gravity", &particle_system::m_gravity);
-    f.field("shape", &particle_system::m_shape);
+    f.field("shape", &particle_system::m_shape, c_particle_shapes);
     f.field("cone_angle", &particle_system::m_cone_angle);
     f.field("shape_radius", &particle_system::m_shape_radius);
     f.field("world_space", &particle_system::m_world_space);

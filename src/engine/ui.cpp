@@ -278,29 +278,6 @@ json write_any_texture(const std::shared_ptr<texture>& _t) {
     return p.empty() ? json(_t->m_name.empty() ? "(generated)" : _t->m_name) : json(p);
 }
 
-// Enumerations read from their names ("middle_center") or their numbers; written as names.
-template <class T, class E, size_t N>
-void enum_field(fields<T>& f, const char* _name, E T::*_member, const char* const (&_names)[N]) {
-    f.property(_name, "enum",
-               [_member, &_names](T& c, const json& j, load_context&) {
-                   if (j.is_number_integer()) {
-                       int v = j.get<int>();
-                       if (v < 0 || size_t(v) >= N) throw data_error("value out of range");
-                       c.*_member = E(v);
-                       return;
-                   }
-                   if (!j.is_string()) throw data_error("expected a name or a number");
-                   const auto s = j.get<std::string>();
-                   for (size_t i = 0; i < N; ++i)
-                       if (s == _names[i]) {
-                           c.*_member = E(i);
-                           return;
-                       }
-                   throw data_error("unknown value \"" + s + "\"");
-               },
-               [_member, &_names](const T& c) { return json(_names[size_t(c.*_member)]); });
-}
-
 const char* const c_align_names[] = {"upper_left",   "upper_center",  "upper_right",  "middle_left", "middle_center",
                                      "middle_right", "lower_left",    "lower_center", "lower_right"};
 const char* const c_image_type_names[] = {"simple", "filled"};
@@ -341,15 +318,15 @@ static component_registrar<text_label> s_text_reg{"text_label", 0, [](fields<tex
     describe_graphic(f);
     f.field("text", &text_label::m_text);
     f.field("font_size", &text_label::m_font_size);
-    enum_field(f, "alignment", &text_label::m_alignment, c_align_names);
+    f.field("alignment", &text_label::m_alignment, c_align_names);
     f.field("wrap", &text_label::m_wrap);
     f.field("line_spacing", &text_label::m_line_spacing);
 }};
 static component_registrar<image> s_image_reg{"image", 0, [](fields<image>& f) {
     describe_graphic(f);
     f.field("sprite", &image::m_sprite);
-    enum_field(f, "image_type", &image::m_type, c_image_type_names);
-    enum_field(f, "fill_method", &image::m_fill_method, c_fill_method_names);
+    f.field("image_type", &image::m_type, c_image_type_names);
+    f.field("fill_method", &image::m_fill_method, c_fill_method_names);
     f.field("fill_origin", &image::m_fill_origin);
     f.field("fill_clockwise", &image::m_fill_clockwise);
     f.field("fill_amount", &image::m_fill_amount);

@@ -12,7 +12,7 @@
 // placed at the anchored position. Canvas coordinates start at the bottom-left.
 //
 // In scene data the enumerations are written by name ("alignment": "middle_center",
-// "fill_method": "radial360") or by number.
+// "fill_method": "radial360"), never by number.
 // Widgets are plain data: the game and tests change and read colour, alpha, fill, text and the
 // enabled flag without a renderer. The renderer draws enabled widgets of active objects in
 // hierarchy order (later on top); a canvas group multiplies the alpha of its subtree.

@@ -312,7 +312,7 @@ TEST_F(Ui, SceneButtonsCallNamedHandlersAndWidgetsLoadTheirFields) {
         { "name": "new_game", "components": [
           { "type": "rect_transform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
             "size_delta": [64, 32] },
-          { "type": "text_label", "text": "新游戏", "font_size": 30, "color": [1, 1, 0, 1], "alignment": 4 },
+          { "type": "text_label", "text": "新游戏", "font_size": 30, "color": [1, 1, 0, 1], "alignment": "middle_center" },
           { "type": "button", "target": "/controller", "method": "NewGame" } ] },
         { "name": "broken", "components": [
           { "type": "button", "target": "/controller", "method": "NoSuchHandler" } ] } ] } ] })");
@@ -338,10 +338,10 @@ TEST_F(Ui, SceneButtonsCallNamedHandlersAndWidgetsLoadTheirFields) {
     EXPECT_EQ(spy->m_new_games, 1);
 }
 
-TEST_F(Ui, EnumerationsReadNamesOrNumbersAndRejectOthers) {
+TEST_F(Ui, EnumerationsReadNamesAndRejectNumbersAndUnknownNames) {
     load_json("hud", R"({ "objects": [ { "name": "bar", "components": [
         { "type": "image", "image_type": "filled", "fill_method": "vertical", "fill_origin": 1 },
-        { "type": "text_label", "alignment": 8 } ] } ] })");
+        { "type": "text_label", "alignment": "lower_right" } ] } ] })");
     auto* img = find_object("bar")->get_component<image>();
     EXPECT_EQ(img->m_type, image::image_type::filled);
     EXPECT_EQ(img->m_fill_method, image::fill_method::vertical);
@@ -349,7 +349,7 @@ TEST_F(Ui, EnumerationsReadNamesOrNumbersAndRejectOthers) {
     test_support::log_capture logs;
     const std::pair<const char*, const char*> bad[] = {
         {"image", R"j("fill_method": "diagonal")j"}, {"text_label", R"j("alignment": 9)j"},
-        {"text_label", R"j("alignment": true)j"}};
+        {"text_label", R"j("alignment": 8)j"}, {"text_label", R"j("alignment": true)j"}};
     for (auto [type, field] : bad) {
         const std::string text = std::string(R"j({ "objects": [ { "name": "x", "components": [ { "type": ")j") + type +
                                  "\", " + field + " } ] } ] }";
