@@ -114,6 +114,12 @@ quat angle_axis(float deg, const vec3& axis) {
     return glm::angleAxis(deg * deg2rad, axis / len);
 }
 
+quat unit(const quat& q) {
+    const float len2 = glm::dot(q, q);
+    if (std::fabs(len2 - 1.0f) <= 4.0f * std::numeric_limits<float>::epsilon()) return q;
+    return glm::normalize(q);
+}
+
 quat euler(float x_deg, float y_deg, float z_deg) {
     // Applied z first, then x, then y.
     return angle_axis(y_deg, up()) * angle_axis(x_deg, right()) * angle_axis(z_deg, forward());

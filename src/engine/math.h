@@ -59,6 +59,9 @@ float angle(const vec3& from, const vec3& to);  // degrees, 0..180
 
 // Rotations. Euler angles are degrees applied z, then x, then y (roll, pitch, yaw).
 quat identity();
+// `q` normalised; one already of unit length comes back unchanged, so a written rotation reads
+// back bit for bit.
+quat unit(const quat& q);
 quat euler(float x_deg, float y_deg, float z_deg);
 quat euler(const vec3& deg);
 vec3 to_euler(const quat& q);  // degrees in 0..360

@@ -92,7 +92,7 @@ game_object* instantiate(const game_object& original, transform* parent) {
     nlohmann::ordered_json desc;
     {
         scene_loader::copy_scope scope(&original);
-        desc = scene_loader::describe_object(original);
+        desc = scene_loader::write_object(original, false);
     }
     std::string error;
     auto obj = scene_loader::build_object(desc, "copy of " + original.path(), error);

@@ -104,8 +104,8 @@ json field_traits<vec4>::write(const vec4& v) { return json::array({v.x, v.y, v.
 
 void field_traits<quat>::read(const json& j, quat& v, load_context&) {
     auto n = numbers(j, 3, 4, "[x, y, z] Euler degrees or an [x, y, z, w] quaternion");
-    if (n.size() == 3) v = math::euler(n[0], n[1], n[2]);
-    else v = glm::normalize(quat(n[3], n[0], n[1], n[2]));
+    if (n.size() == 3) v = math::unit(math::euler(n[0], n[1], n[2]));
+    else v = math::unit(quat(n[3], n[0], n[1], n[2]));
 }
 json field_traits<quat>::write(const quat& v) { return json::array({v.x, v.y, v.z, v.w}); }
 

@@ -432,37 +432,28 @@ void runtime::unload_scene(scene& s) {
 }
 
 scene* runtime::load_scene_now(std::string_view name, load_mode mode) {
-    auto doc = scene_loader::load_scene_document(name);
-    if (!doc) {
-        m_last_load_error = "scene \"" + std::string(name) + "\" is not in the resources";
-        log_error("scene: " + m_last_load_error);
-        return nullptr;
-    }
-    return build_scene(name, doc->doc, doc->label, mode);
+    std::vector<std::unique_ptr<game_object>> roots;
+    std::string error;
+    if (!scene_loader::build_scene(name, roots, error)) return refuse_load(error);
+    return attach_scene(name, std::move(roots), mode);
 }
 
 scene* runtime::load_scene_from_json(std::string name, std::string_view json_text, std::string_view file_label) {
-    json doc;
-    try {
-        doc = json::parse(json_text.begin(), json_text.end());
-    } catch (const std::exception& e) {
-        m_last_load_error = std::string(file_label) + ": invalid JSON: " + e.what();
-        log_error("scene: " + m_last_load_error);
-        return nullptr;
-    }
-    return build_scene(name, doc, file_label, load_mode::additive);
-}
-
-scene* runtime::build_scene(std::string_view name, const json& doc, std::string_view file_label, load_mode mode) {
-    // Build detached first: a scene with a bad object is refused as a whole and the scenes
-    // already loaded stay.
     std::vector<std::unique_ptr<game_object>> roots;
     std::string error;
-    if (!scene_loader::build_scene_objects(doc, file_label, roots, error)) {
-        m_last_load_error = error;
-        log_error("scene: " + error);
-        return nullptr;
-    }
+    if (!scene_loader::build_scene_text(json_text, file_label, roots, error)) return refuse_load(error);
+    return attach_scene(name, std::move(roots), load_mode::additive);
+}
+
+scene* runtime::refuse_load(const std::string& error) {
+    m_last_load_error = error;
+    log_error("scene: " + error);
+    return nullptr;
+}
+
+scene* runtime::attach_scene(std::string_view name, std::vector<std::unique_ptr<game_object>> roots, load_mode mode) {
+    // The roots were built detached: a scene with a bad object was refused as a whole and the
+    // scenes already loaded stay.
     m_last_load_error.clear();
     if (mode == load_mode::single)
         while (!m_scenes.empty()) unload_scene(*m_scenes.back());

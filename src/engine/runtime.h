@@ -144,7 +144,9 @@ private:
     template <class F>
     void each_system(F&& f);
     void apply_pending_loads();
-    scene* build_scene(std::string_view name, const json& doc, std::string_view file_label, load_mode mode);
+    // Puts roots built by the scene loader into a new scene and activates them.
+    scene* attach_scene(std::string_view name, std::vector<std::unique_ptr<game_object>> roots, load_mode mode);
+    scene* refuse_load(const std::string& error);  // records and logs a failed load; null
     void activate_roots(const std::vector<game_object*>& roots);
     void unload_scene(scene& s);
 

@@ -23,7 +23,8 @@ void transform::mark_dirty() {
 }
 
 void transform::set_local_position(const vec3& p) { m_local_position = p; mark_dirty(); }
-void transform::set_local_rotation(const quat& q) { m_local_rotation = glm::normalize(q); mark_dirty(); }
+// Kept at unit length; one already of unit length is stored as given, so written poses read back exactly.
+void transform::set_local_rotation(const quat& q) { m_local_rotation = math::unit(q); mark_dirty(); }
 void transform::set_local_scale(const vec3& s) { m_local_scale = s; mark_dirty(); }
 vec3 transform::local_euler_angles() const { return math::to_euler(m_local_rotation); }
 void transform::set_local_euler_angles(const vec3& deg) { set_local_rotation(math::euler(deg)); }

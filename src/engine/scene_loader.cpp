@@ -18,7 +18,7 @@ thread_local const game_object* g_copy_root = nullptr;
 
 const std::set<std::string, std::less<>> c_object_keys = {
     "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
-    "template", "comment"};
+    "template", "comment", "world"};
 
 vec3 read_vec3(const json& j, const char* what) {
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
@@ -30,9 +30,9 @@ quat read_rotation(const json& j) {
     if (j.is_array() && j.size() == 4) {
         for (const auto& e : j)
             if (!e.is_number()) throw data_error("\"rotation\" must hold numbers");
-        return glm::normalize(quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+        return math::unit(quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
     }
-    return math::euler(read_vec3(j, "rotation"));
+    return math::unit(math::euler(read_vec3(j, "rotation")));
 }
 
 // Walks a description, building detached objects; collects reference fix-ups.
@@ -232,26 +232,33 @@ private:
 
 }  // namespace
 
-std::optional<document> load_scene_document(std::string_view name) {
+bool build_scene(std::string_view name, std::vector<std::unique_ptr<game_object>>& roots, std::string& error) {
     const std::string path = "scenes/" + std::string(name);
-    if (!resources::is_safe_path(path)) return std::nullopt;
-    if (auto src = resources::load<scene_source>(path)) return document{src->doc, path + " (generated)"};
+    const auto missing = [&] {
+        error = "scene \"" + std::string(name) + "\" is not in the resources";
+        return false;
+    };
+    if (!resources::is_safe_path(path)) return missing();
+    if (auto src = resources::load<scene_source>(path)) return build_scene_objects(src->doc, path + " (generated)", roots, error);
     auto text = resources::load_text(path);
-    if (!text) return std::nullopt;
-    const std::string label = "resources/" + path + ".json";
+    if (!text) return missing();
+    return build_scene_text(*text, "resources/" + path + ".json", roots, error);
+}
+
+bool build_scene_text(std::string_view text, std::string_view label, std::vector<std::unique_ptr<game_object>>& roots,
+                      std::string& error) {
+    json doc;
     try {
-        return document{json::parse(*text), label};
+        doc = json::parse(text.begin(), text.end());
     } catch (const std::exception& e) {
-        return document{json(), label + ": invalid JSON: " + e.what()};
+        error = std::string(label) + ": invalid JSON: " + e.what();
+        return false;
     }
+    return build_scene_objects(doc, label, roots, error);
 }
 
 bool build_scene_objects(const json& doc, std::string_view label, std::vector<std::unique_ptr<game_object>>& roots,
                          std::string& error) {
-    if (doc.is_null()) {
-        error = std::string(label);
-        return false;
-    }
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         error = std::string(label) + ": a scene must be an object with an \"objects\" list";
         return false;
@@ -302,13 +309,7 @@ std::string reference_path(const game_object& o) {
 copy_scope::copy_scope(const game_object* root) : previous(g_copy_root) { g_copy_root = root; }
 copy_scope::~copy_scope() { g_copy_root = previous; }
 
-static json write_fields(const component& c) {
-    json f = json::object();
-    for (const auto& fd : c.type().fields) f[fd.name] = fd.write(c);
-    return f;
-}
-
-json describe_object(const game_object& o) {
+json write_object(const game_object& o, bool with_world) {
     json d = json::object();
     d["name"] = o.name();
     d["tag"] = o.tag();
@@ -318,49 +319,41 @@ json describe_object(const game_object& o) {
     d["position"] = field_traits<vec3>::write(t.local_position());
     d["rotation"] = field_traits<quat>::write(t.local_rotation());
     d["scale"] = field_traits<vec3>::write(t.local_scale());
+    if (with_world) {
+        json w = json::object();
+        w["path"] = o.path();
+        w["position"] = field_traits<vec3>::write(t.position());
+        w["rotation"] = field_traits<quat>::write(t.rotation());
+        w["scale"] = field_traits<vec3>::write(t.lossy_scale());
+        w["active_in_hierarchy"] = o.active_in_hierarchy();
+        d["world"] = w;
+    }
     json comps = json::array();
     for (const auto& c : o.components()) {
         if (c->destroy_pending()) continue;
         json cd = json::object();
         cd["type"] = c->type_name();
         cd["enabled"] = c->enabled();
-        const json fields = write_fields(*c);
-        for (auto it = fields.begin(); it != fields.end(); ++it) cd[it.key()] = it.value();
+        for (const auto& fd : c->type().fields) cd[fd.name] = fd.write(*c);
         comps.push_back(cd);
     }
     d["components"] = comps;
     json children = json::array();
     for (const auto& ch : o.children())
-        if (!ch->destroy_pending()) children.push_back(describe_object(*ch));
+        if (!ch->destroy_pending()) children.push_back(write_object(*ch, with_world));
     d["children"] = children;
     return d;
 }
 
-json dump_object(const game_object& o) {
-    json d = json::object();
-    d["path"] = o.path();
-    d["name"] = o.name();
-    d["active_self"] = o.active_self();
-    d["active_in_hierarchy"] = o.active_in_hierarchy();
-    d["layer"] = o.layer();
-    d["tag"] = o.tag();
-    const transform& t = o.get_transform();
-    d["local_position"] = field_traits<vec3>::write(t.local_position());
-    d["local_rotation"] = field_traits<quat>::write(t.local_rotation());
-    d["local_scale"] = field_traits<vec3>::write(t.local_scale());
-    d["position"] = field_traits<vec3>::write(t.position());
-    d["rotation"] = field_traits<quat>::write(t.rotation());
-    d["scale"] = field_traits<vec3>::write(t.lossy_scale());
-    json comps = json::array();
-    for (const auto& c : o.components()) {
-        json cd = json::object();
-        cd["type"] = c->type_name();
-        cd["enabled"] = c->enabled();
-        cd["fields"] = write_fields(*c);
-        comps.push_back(cd);
-    }
-    d["components"] = comps;
-    return d;
+json write_scene(const scene& s) {
+    json sd = json::object();
+    sd["name"] = s.name();
+    sd["build_index"] = s.build_index();
+    json objects = json::array();
+    for (const auto& r : s.roots())
+        if (!r->destroy_pending()) objects.push_back(write_object(*r, true));
+    sd["objects"] = objects;
+    return sd;
 }
 
 }  // namespace engine::scene_loader
@@ -370,19 +363,7 @@ namespace engine {
 json runtime::dump_scenes() const {
     json out = json::object();
     json scenes = json::array();
-    for (const auto& s : m_scenes) {
-        json sd = json::object();
-        sd["name"] = s->name();
-        sd["build_index"] = s->build_index();
-        json objects = json::array();
-        for (const auto& r : s->roots())
-            r->visit_depth_first([&](const game_object& o) {
-                if (!o.destroy_pending()) objects.push_back(scene_loader::dump_object(o));
-                return true;
-            });
-        sd["objects"] = objects;
-        scenes.push_back(sd);
-    }
+    for (const auto& s : m_scenes) scenes.push_back(scene_loader::write_scene(*s));
     out["frame"] = m_impl->frame_count;
     out["scenes"] = scenes;
     return out;

@@ -1,16 +1,21 @@
 #pragma once
-// Building object hierarchies from scene and template descriptions (JSON), and printing live
-// scenes back as JSON. Used by the runtime (scene loads), templates (instantiate) and tools.
+// Scene data: from text to detached object hierarchies, and the one writer that prints live
+// objects back in the same format. The runtime only attaches what is built here; templates
+// (instantiate) and copies of live objects go through the same builder and writer.
 //
 // An object description:
 //   { "name": "probe", "tag": "MainCamera", "layer": 8, "active": true,
 //     "position": [0, 0, 0], "rotation": [0, 90, 0] (Euler) or [x, y, z, w], "scale": [1, 1, 1],
 //     "components": [ { "type": "camera", "enabled": true, "field_of_view": 60 } ],
 //     "children": [ ... ] }
+// The pose is local (relative to the parent). A dump adds a read-only block that loading ignores:
+//     "world": { "path": "/probe", "position": [...], "rotation": [x, y, z, w], "scale": [...],
+//                "active_in_hierarchy": true }
 // or an instance of a template, whose keys override the template's:
 //   { "template": "things/polyp", "name": "polyp_03", "position": [1, 0, 14],
 //     "components": [ { "type": "polyp", "m_health": 3 } ] }   (merged by component type)
-// A scene: { "objects": [ ...object descriptions... ] }.
+// A scene: { "objects": [ ...object descriptions... ] }; a dumped scene also names itself
+// ("name", "build_index"), which loading ignores, so a dump loads back as the scene it shows.
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +27,7 @@
 namespace engine {
 class game_object;
 class prefab;
+class scene;
 using json = nlohmann::ordered_json;
 
 // A scene made by code (stage layouts expanded from compact data) registers one of these as
@@ -32,16 +38,15 @@ struct scene_source {
 
 namespace scene_loader {
 
-struct document {
-    json doc;
-    std::string label;  // for messages: "resources/scenes/NAME.json" or "scenes/NAME (generated)"
-};
-// The description of scene `name`; nullopt when there is none; a document with doc = null and
-// the parse error in `label` when the file is not valid JSON.
-std::optional<document> load_scene_document(std::string_view name);
-
-// Builds every root of a scene description, detached. False with a message naming the file and
-// the object on any error (unknown component, field, reference or resource).
+// ---- from text to detached roots
+// Builds every root of scene `name` (a generated scene_source, else resources/scenes/NAME.json),
+// detached. False with a message naming the file and the object on any error (missing scene,
+// invalid JSON, unknown component, field, reference or resource).
+bool build_scene(std::string_view name, std::vector<std::unique_ptr<game_object>>& roots, std::string& error);
+// The same from JSON text; `label` names it in messages.
+bool build_scene_text(std::string_view text, std::string_view label,
+                      std::vector<std::unique_ptr<game_object>>& roots, std::string& error);
+// The same from a parsed scene description.
 bool build_scene_objects(const json& doc, std::string_view label,
                          std::vector<std::unique_ptr<game_object>>& roots, std::string& error);
 // Builds one object description (a template's) detached, with relative references resolved
@@ -57,10 +62,13 @@ struct copy_scope {
     const game_object* previous;
 };
 
-// The description of a live object (every registered field), as a template would hold it.
-json describe_object(const game_object& o);
-// The dump of one object: path, flags, poses and components with every field.
-json dump_object(const game_object& o);
+// ---- the one writer
+// A live object in the load format: flags, local pose, every component with every registered
+// field, and its children (objects and components being destroyed are left out). With
+// `with_world` it carries the read-only "world" block of a dump.
+json write_object(const game_object& o, bool with_world);
+// A loaded scene as a dump shows it: its name, build index and objects (with world blocks).
+json write_scene(const scene& s);
 
 }  // namespace scene_loader
 }  // namespace engine

@@ -202,18 +202,31 @@ TEST_F(Scenes, CopiesOfLiveObjectsKeepFieldsAndRemapInnerReferences) {
     EXPECT_EQ(copy->get_component<recorder>()->m_target, &copy->get_transform().find("marker")->object());
 }
 
-TEST_F(Scenes, DumpListsEveryObjectWithPathsPosesAndFields) {
+TEST_F(Scenes, DumpsAreTheLoadFormatWithAWorldBlockPerObject) {
     load_json("level", c_scene);
     json d = rt().dump_scenes();
     const json& scenes = d["scenes"];
     ASSERT_EQ(scenes.size(), 2u);
-    const json& objs = scenes[1]["objects"];
-    ASSERT_EQ(objs.size(), 5u);
-    EXPECT_EQ(objs[1]["path"], "/3d_camera/hit_target");
-    EXPECT_EQ(objs[1]["position"], json::array({1.0, 2.0, 6.0}));
-    EXPECT_EQ(objs[2]["active_self"], false);
-    EXPECT_EQ(objs[0]["components"][0]["type"], "test_recorder");
-    EXPECT_EQ(objs[0]["components"][0]["fields"]["m_target"], "/3d_camera/hit_target");
+    EXPECT_EQ(scenes[1]["name"], "level");
+    ASSERT_EQ(scenes[1]["objects"].size(), 2u);
+    const json& cam = scenes[1]["objects"][0];
+    EXPECT_EQ(cam["world"]["path"], "/3d_camera");
+    EXPECT_EQ(cam["components"][0]["type"], "test_recorder");
+    EXPECT_EQ(cam["components"][0]["m_target"], "/3d_camera/hit_target");
+    // "position" is local, as the loader reads it; the world pose stands beside it.
+    const json& hit = cam["children"][0];
+    EXPECT_EQ(hit["world"]["path"], "/3d_camera/hit_target");
+    EXPECT_EQ(hit["position"], json::array({0.0, 0.0, 3.0}));
+    EXPECT_EQ(hit["world"]["position"], json::array({1.0, 2.0, 6.0}));
+    const json& off = cam["children"][1];
+    EXPECT_EQ(off["active"], false);
+    EXPECT_EQ(off["children"][0]["active"], true);
+    EXPECT_EQ(off["children"][0]["world"]["active_in_hierarchy"], false);
+
+    // Loaded back, the dump gives the same objects (the world blocks are read-only and ignored).
+    scene* again = load_json("level_again", scenes[1].dump());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(scene_loader::write_scene(*again)["objects"], scenes[1]["objects"]);
 }
 
 }  // namespace
@@ -241,15 +254,22 @@ TEST_F(Scenes, WorldPosesFollowAncestorsAndCountTheirChanges) {
 
 namespace {
 TEST_F(Scenes, DerivedTemplatesMergeIntoTheirBase) {
+    // Instantiated directly, and instanced by a scene: the scene's instance is a third layer
+    // (scene over derived over base), where the derived template's own components must still
+    // merge into the base's rather than add a second recorder.
     auto p = prefab::load("templates/engine_test_derived");
     ASSERT_NE(p, nullptr);
-    game_object* o = instantiate(*p);
-    ASSERT_NE(o, nullptr);
-    EXPECT_EQ(o->name(), "engine_test_derived(Clone)");
-    ASSERT_EQ(o->get_components<recorder>().size(), 1u);
-    EXPECT_EQ(o->get_component<recorder>()->m_counter, 11);
-    EXPECT_EQ(o->get_component<recorder>()->m_label, "from template");
-    EXPECT_NE(o->get_transform().find("marker"), nullptr);
-    EXPECT_NE(o->get_transform().find("extra"), nullptr);
+    ASSERT_NE(load_json("level", R"({"objects":[{"template":"templates/engine_test_derived","name":"in_scene"}]})"),
+              nullptr);
+    for (game_object* o : {instantiate(*p), find_object("/in_scene")}) {
+        ASSERT_NE(o, nullptr);
+        SCOPED_TRACE(o->name());
+        ASSERT_EQ(o->get_components<recorder>().size(), 1u);
+        EXPECT_EQ(o->get_component<recorder>()->m_counter, 11);
+        EXPECT_EQ(o->get_component<recorder>()->m_label, "from template");
+        EXPECT_NE(o->get_transform().find("marker"), nullptr);
+        EXPECT_NE(o->get_transform().find("extra"), nullptr);
+    }
+    EXPECT_EQ(instantiate(*p)->name(), "engine_test_derived(Clone)");
 }
 }  // namespace
