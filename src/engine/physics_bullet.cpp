@@ -23,6 +23,8 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/physics_detail.h"
+#include "engine/physics_triggers.h"
 #include "engine/registry.h"
 #include "engine/resources.h"
 #include "engine/runtime.h"
@@ -31,27 +33,11 @@
 
 namespace engine {
 
+using physics_detail::layer_bit;
+using physics_detail::settings;
+using physics_detail::valid_layer;
+
 namespace {
-
-// ---- settings: project-wide, they outlive worlds and scenes
-struct physics_settings_state {
-    uint32_t m_matrix[32] = {};
-    vec3 m_gravity{0.0f, -9.81f, 0.0f};
-    uint64_t m_version = 1;
-    physics_settings_state() { reset(); }
-    void reset() {
-        for (auto& m : m_matrix) m = 0xffffffffu;
-        m_gravity = vec3(0.0f, -9.81f, 0.0f);
-        ++m_version;
-    }
-};
-physics_settings_state& settings() {
-    static physics_settings_state s;
-    return s;
-}
-
-bool valid_layer(int l) { return l >= 0 && l < 32; }
-uint32_t layer_bit(int l) { return valid_layer(l) ? (1u << l) : 0u; }
 
 btVector3 to_bt(const vec3& v) { return btVector3(v.x, v.y, v.z); }
 vec3 to_glm(const btVector3& v) { return vec3(float(v.x()), float(v.y()), float(v.z())); }
@@ -181,8 +167,7 @@ private:
     void update_triggers();
     void refilter_all();
     collider_record* collider_of(const btCollisionObject* o, int child_index) const;
-    void drop_overlaps_of(uint64_t collider_id);
-    void deliver(uint64_t trigger_id, uint64_t other_id, bool enter);
+    collider* live_collider(uint64_t id) const;
 
     static bullet_world* s_instance;
 
@@ -198,8 +183,8 @@ private:
     // Who a Bullet object stands for: a body, or a static or trigger collider.
     std::unordered_map<const btCollisionObject*, body_record*> m_body_of;
     std::unordered_map<const btCollisionObject*, collider_record*> m_collider_of;
-    // Current trigger overlaps: (trigger collider id, other collider id).
-    std::set<std::pair<uint64_t, uint64_t>> m_overlaps;
+    // Current trigger overlaps and their enter / exit calls.
+    physics_detail::trigger_overlaps m_overlaps;
     // Shapes replaced during a sync, freed once no compound refers to them.
     std::vector<std::unique_ptr<btCollisionShape>> m_retired_shapes;
     std::vector<std::unique_ptr<btTriangleMesh>> m_retired_meshes;
@@ -346,7 +331,7 @@ void bullet_world::remove_collider(collider& c) {
     collider_record* r = c.m_record;
     if (!r) return;
     detach(*r);
-    drop_overlaps_of(r->m_id);
+    m_overlaps.drop(r->m_id);
     m_collider_by_id.erase(r->m_id);
     if (r->m_shape) m_retired_shapes.push_back(std::move(r->m_shape));
     if (r->m_triangles) m_retired_meshes.push_back(std::move(r->m_triangles));
@@ -649,7 +634,7 @@ void bullet_world::sync() {
         if (c.m_shape_dirty || owner != c.m_owner || trigger != c.m_trigger || layer != c.m_layer || !c.m_attached) {
             detach(c);
             // Turning a trigger into a solid collider or back ends its overlaps quietly.
-            if (trigger != c.m_trigger) drop_overlaps_of(c.m_id);
+            if (trigger != c.m_trigger) m_overlaps.drop(c.m_id);
             if (c.m_shape_dirty) build_shape(c);
             if (c.m_owner && c.m_owner != owner) c.m_owner->m_compound_dirty = true;
             c.m_owner = owner;
@@ -792,49 +777,12 @@ void bullet_world::update_triggers() {
             now.emplace(c->m_id, other->m_id);
         }
     }
-    std::vector<std::pair<std::pair<uint64_t, uint64_t>, bool>> events;
-    for (const auto& p : now)
-        if (!m_overlaps.count(p)) events.push_back({p, true});
-    for (const auto& p : m_overlaps)
-        if (!now.count(p)) events.push_back({p, false});
-    m_overlaps = std::move(now);
-    // Exits first, so that a collider moving from one trigger into another leaves before it
-    // enters.
-    std::stable_partition(events.begin(), events.end(), [](const auto& e) { return !e.second; });
-    for (const auto& [pair, enter] : events) deliver(pair.first, pair.second, enter);
+    m_overlaps.update(std::move(now), [this](uint64_t id) { return live_collider(id); });
 }
 
-void bullet_world::drop_overlaps_of(uint64_t id) {
-    for (auto it = m_overlaps.begin(); it != m_overlaps.end();)
-        it = (it->first == id || it->second == id) ? m_overlaps.erase(it) : std::next(it);
-}
-
-void bullet_world::deliver(uint64_t trigger_id, uint64_t other_id, bool enter) {
-    // A callback earlier in this batch may have deactivated either side: that ends the overlap
-    // without an event.
-    auto ti = m_collider_by_id.find(trigger_id);
-    auto oi = m_collider_by_id.find(other_id);
-    if (ti == m_collider_by_id.end() || oi == m_collider_by_id.end()) return;
-    if (enter && !m_overlaps.count({trigger_id, other_id})) return;
-    collider* trigger = ti->second->m_comp;
-    collider* other = oi->second->m_comp;
-    auto send = [enter](collider& side, collider& arg) {
-        std::vector<game_object*> targets{&side.object()};
-        if (rigidbody* rb = side.attached_rigidbody(); rb && &rb->object() != &side.object())
-            targets.push_back(&rb->object());
-        for (game_object* o : targets) {
-            std::vector<component*> comps;
-            for (const auto& c : o->components()) comps.push_back(c.get());
-            for (component* c : comps) {
-                if (!c->is_active_and_enabled()) continue;
-                if (enter) c->on_trigger_enter(arg);
-                else c->on_trigger_exit(arg);
-            }
-        }
-    };
-    send(*trigger, *other);
-    // The first side's callbacks may have removed the other.
-    if (m_collider_by_id.count(other_id) && m_collider_by_id.count(trigger_id)) send(*other, *trigger);
+collider* bullet_world::live_collider(uint64_t id) const {
+    auto it = m_collider_by_id.find(id);
+    return it == m_collider_by_id.end() ? nullptr : it->second->m_comp;
 }
 
 // ---- queries -------------------------------------------------------------------------------
@@ -1097,42 +1045,6 @@ void rigidbody::wake_up() {
     if (m_record && !m_record->m_kinematic) m_record->m_body->activate(true);
 }
 
-void rigidbody::describe(fields<rigidbody>& f) {
-    f.field("mass", &rigidbody::m_mass);
-    f.field("drag", &rigidbody::m_drag);
-    f.field("angular_drag", &rigidbody::m_angular_drag);
-    f.field("use_gravity", &rigidbody::m_use_gravity);
-    f.field("is_kinematic", &rigidbody::m_is_kinematic);
-    f.field("continuous", &rigidbody::m_continuous);
-    f.property("freeze_rotation", "bool",
-               [](rigidbody& r, const json& j, load_context&) {
-                   if (!j.is_boolean()) throw data_error("expected true or false");
-                   const bool v = j.get<bool>();
-                   r.m_freeze_rotation[0] = r.m_freeze_rotation[1] = r.m_freeze_rotation[2] = v;
-               },
-               [](const rigidbody& r) { return json(r.freeze_rotation()); });
-    static const char* axes[3] = {"x", "y", "z"};
-    for (int i = 0; i < 3; ++i) {
-        const std::string rot_name = std::string("freeze_rotation_") + axes[i];
-        const std::string pos_name = std::string("freeze_position_") + axes[i];
-        f.property(rot_name.c_str(), "bool",
-                   [i](rigidbody& r, const json& j, load_context&) {
-                       if (!j.is_boolean()) throw data_error("expected true or false");
-                       r.m_freeze_rotation[i] = j.get<bool>();
-                   },
-                   [i](const rigidbody& r) { return json(r.m_freeze_rotation[i]); });
-        f.property(pos_name.c_str(), "bool",
-                   [i](rigidbody& r, const json& j, load_context&) {
-                       if (!j.is_boolean()) throw data_error("expected true or false");
-                       r.m_freeze_position[i] = j.get<bool>();
-                   },
-                   [i](const rigidbody& r) { return json(r.m_freeze_position[i]); });
-    }
-    f.property("velocity", "vec3",
-               [](rigidbody& r, const json& j, load_context& ctx) { field_traits<vec3>::read(j, r.m_velocity, ctx); },
-               [](const rigidbody& r) { return field_traits<vec3>::write(r.velocity()); });
-}
-
 // ---------------------------------------------------------------------------------------------
 // colliders
 
@@ -1169,14 +1081,6 @@ void collider::shape_changed() {
     }
 }
 
-rigidbody* collider::attached_rigidbody() const {
-    for (const game_object* o = &object(); o; o = o->parent())
-        for (const auto& comp : o->components())
-            if (auto* rb = dynamic_cast<rigidbody*>(comp.get()); rb && !rb->destroy_pending() && rb->is_active_and_enabled())
-                return rb;
-    return nullptr;
-}
-
 bounds collider::world_bounds() const {
     bounds b;
     if (!m_record) {
@@ -1196,101 +1100,7 @@ bounds collider::world_bounds() const {
     return b;
 }
 
-template <class T>
-void collider::describe_base(fields<T>& f) {
-    f.template field<bool>("is_trigger", static_cast<bool T::*>(&collider::m_is_trigger));
-    f.template field<std::shared_ptr<physics_material>>(
-        "material", static_cast<std::shared_ptr<physics_material> T::*>(&collider::m_material));
-    f.template field<vec3>("center", static_cast<vec3 T::*>(&collider::m_center));
-}
-
-void box_collider::set_size(const vec3& _size) {
-    m_size = _size;
-    shape_changed();
-}
-collider::shape_desc box_collider::describe_shape() const {
-    shape_desc d;
-    d.kind = shape_kind::box;
-    d.size = m_size;
-    return d;
-}
-void box_collider::describe(fields<box_collider>& f) {
-    describe_base(f);
-    f.field("size", &box_collider::m_size);
-}
-
-void sphere_collider::set_radius(float _radius) {
-    m_radius = _radius;
-    shape_changed();
-}
-collider::shape_desc sphere_collider::describe_shape() const {
-    shape_desc d;
-    d.kind = shape_kind::sphere;
-    d.radius = m_radius;
-    return d;
-}
-void sphere_collider::describe(fields<sphere_collider>& f) {
-    describe_base(f);
-    f.field("radius", &sphere_collider::m_radius);
-}
-
-void capsule_collider::set_radius(float _radius) {
-    m_radius = _radius;
-    shape_changed();
-}
-void capsule_collider::set_height(float _height) {
-    m_height = _height;
-    shape_changed();
-}
-void capsule_collider::set_direction(int _direction) {
-    m_direction = std::clamp(_direction, 0, 2);
-    shape_changed();
-}
-collider::shape_desc capsule_collider::describe_shape() const {
-    shape_desc d;
-    d.kind = shape_kind::capsule;
-    d.radius = m_radius;
-    d.height = m_height;
-    d.direction = m_direction;
-    return d;
-}
-void capsule_collider::describe(fields<capsule_collider>& f) {
-    describe_base(f);
-    f.field("radius", &capsule_collider::m_radius);
-    f.field("height", &capsule_collider::m_height);
-    f.field("direction", &capsule_collider::m_direction);
-}
-
-void mesh_collider::set_mesh(std::shared_ptr<mesh> _mesh) {
-    m_mesh = std::move(_mesh);
-    shape_changed();
-}
-collider::shape_desc mesh_collider::describe_shape() const {
-    shape_desc d;
-    d.kind = shape_kind::mesh;
-    d.source = m_mesh.get();
-    return d;
-}
-void mesh_collider::describe(fields<mesh_collider>& f) {
-    describe_base(f);
-    f.field("mesh", &mesh_collider::m_mesh);
-}
-
 // ---------------------------------------------------------------------------------------------
-// settings
-
-void physics_settings::awake() {
-    physics::set_gravity(m_gravity);
-    for (const vec2& p : m_ignore_layer_pairs) physics::ignore_layer_collision(int(p.x), int(p.y), true);
-    for (const vec2& p : m_collide_layer_pairs) physics::ignore_layer_collision(int(p.x), int(p.y), false);
-}
-
-void physics_settings::describe(fields<physics_settings>& f) {
-    f.field("gravity", &physics_settings::m_gravity);
-    f.field("ignore_layer_pairs", &physics_settings::m_ignore_layer_pairs);
-    f.field("collide_layer_pairs", &physics_settings::m_collide_layer_pairs);
-}
-
 namespace physics {
 
 bool raycast(const ray& _ray, raycast_hit& hit, float _max_distance, uint32_t _layer_mask) {
@@ -1308,39 +1118,6 @@ std::vector<raycast_hit> raycast_all(const ray& _ray, float _max_distance, uint3
     return out;
 }
 
-void ignore_layer_collision(int _layer_a, int _layer_b, bool _ignore) {
-    if (!valid_layer(_layer_a) || !valid_layer(_layer_b)) {
-        log_error("physics: layer pair (" + std::to_string(_layer_a) + ", " + std::to_string(_layer_b) +
-                  ") is outside 0..31; ignored");
-        return;
-    }
-    auto& s = settings();
-    if (_ignore) {
-        s.m_matrix[_layer_a] &= ~layer_bit(_layer_b);
-        s.m_matrix[_layer_b] &= ~layer_bit(_layer_a);
-    } else {
-        s.m_matrix[_layer_a] |= layer_bit(_layer_b);
-        s.m_matrix[_layer_b] |= layer_bit(_layer_a);
-    }
-    ++s.m_version;
-}
-
-bool get_ignore_layer_collision(int _layer_a, int _layer_b) {
-    if (!valid_layer(_layer_a) || !valid_layer(_layer_b)) return true;
-    return (settings().m_matrix[_layer_a] & layer_bit(_layer_b)) == 0;
-}
-
-uint32_t layer_collision_mask(int _layer) { return valid_layer(_layer) ? settings().m_matrix[_layer] : 0u; }
-
-vec3 gravity() { return settings().m_gravity; }
-
-void set_gravity(const vec3& _gravity) {
-    settings().m_gravity = _gravity;
-    ++settings().m_version;
-}
-
-void reset_settings() { settings().reset(); }
-
 void sync_transforms() {
     if (auto* w = bullet_world::instance()) w->sync();
 }
@@ -1357,38 +1134,6 @@ world_stats stats() {
 
 namespace {
 
-std::shared_ptr<physics_material> load_physics_material(std::string_view path) {
-    auto text = resources::load_text(path);
-    if (!text) return nullptr;
-    auto m = std::make_shared<physics_material>();
-    m->name = std::string(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
-    const auto doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        log_error("physics: material \"" + std::string(path) + "\" is not a JSON object; using defaults");
-        return m;
-    }
-    auto read_combine = [&](const char* key, physics_material::combine& out) {
-        if (!doc.contains(key) || !doc[key].is_string()) return;
-        const std::string v = doc[key].get<std::string>();
-        if (v == "average") out = physics_material::combine::average;
-        else if (v == "minimum") out = physics_material::combine::minimum;
-        else if (v == "multiply") out = physics_material::combine::multiply;
-        else if (v == "maximum") out = physics_material::combine::maximum;
-        else log_error("physics: material \"" + std::string(path) + "\": unknown " + key + " \"" + v + "\"");
-    };
-    if (doc.contains("friction") && doc["friction"].is_number()) m->friction = doc["friction"].get<float>();
-    else if (doc.contains("dynamic_friction") && doc["dynamic_friction"].is_number())
-        m->friction = doc["dynamic_friction"].get<float>();
-    if (doc.contains("bounciness") && doc["bounciness"].is_number()) m->bounciness = doc["bounciness"].get<float>();
-    read_combine("friction_combine", m->friction_combine);
-    read_combine("bounce_combine", m->bounce_combine);
-    return m;
-}
-
-resources::registrar s_material_loader{[] {
-    resources::register_file_loader<physics_material>(&load_physics_material);
-}};
-
 // The shell makes the world at start-up; tests that build a runtime by hand get it on first use.
 struct physics_factory_registrar {
     physics_factory_registrar() {
@@ -1399,12 +1144,6 @@ struct physics_factory_registrar {
     }
 } s_physics_factory;
 
-component_registrar<rigidbody> s_rigidbody_reg{"rigidbody", 0, &rigidbody::describe};
-component_registrar<box_collider> s_box_reg{"box_collider", 0, &box_collider::describe};
-component_registrar<sphere_collider> s_sphere_reg{"sphere_collider", 0, &sphere_collider::describe};
-component_registrar<capsule_collider> s_capsule_reg{"capsule_collider", 0, &capsule_collider::describe};
-component_registrar<mesh_collider> s_mesh_reg{"mesh_collider", 0, &mesh_collider::describe};
-component_registrar<physics_settings> s_settings_reg{"physics_settings", -100, &physics_settings::describe};
 
 }  // namespace
 
