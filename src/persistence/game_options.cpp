@@ -11,17 +11,9 @@
 
 namespace game {
 
-int32_t game_options::s_look_sensitivity = 0;
-int32_t game_options::s_invert_x = 0;
-int32_t game_options::s_invert_y = 0;
-int32_t game_options::s_dithering = 0;
-int32_t game_options::s_windowed = 0;
-int32_t game_options::s_window_width = 0;
-int32_t game_options::s_window_height = 0;
-int32_t game_options::s_vsync = 0;
-int32_t game_options::s_music_volume = 0;
-int32_t game_options::s_sound_volume = 0;
-int32_t game_options::s_language = 0;
+#define GAME_OPTIONS_DEFINE(key, field, default_value) int32_t game_options::field = 0;
+GAME_OPTIONS(GAME_OPTIONS_DEFINE)
+#undef GAME_OPTIONS_DEFINE
 
 std::filesystem::path game_options::options_path() {
     return engine::files::data_folder() / std::string(c_file_name);
@@ -47,17 +39,9 @@ void game_options::read_options_file() {
         return;
     }
 
-    s_look_sensitivity = record.look_sensitivity;
-    s_invert_x = record.invert_x;
-    s_invert_y = record.invert_y;
-    s_dithering = record.dithering;
-    s_windowed = record.windowed;
-    s_window_width = record.window_width;
-    s_window_height = record.window_height;
-    s_vsync = record.vsync;
-    s_music_volume = record.music_volume;
-    s_sound_volume = record.sound_volume;
-    s_language = record.language;
+#define GAME_OPTIONS_READ(key, field, default_value) field = record.key;
+    GAME_OPTIONS(GAME_OPTIONS_READ)
+#undef GAME_OPTIONS_READ
 
     // Full screen always runs at the display's resolution; a window needs a positive size.
     const engine::platform::resolution display = engine::platform::desktop_resolution();
@@ -74,17 +58,9 @@ bool game_options::write_options_file() {
     engine::files::create_directories(engine::files::data_folder());
 
     options_file record;
-    record.look_sensitivity = s_look_sensitivity;
-    record.invert_x = s_invert_x;
-    record.invert_y = s_invert_y;
-    record.dithering = s_dithering;
-    record.windowed = s_windowed;
-    record.window_width = s_window_width;
-    record.window_height = s_window_height;
-    record.vsync = s_vsync;
-    record.music_volume = s_music_volume;
-    record.sound_volume = s_sound_volume;
-    record.language = s_language;
+#define GAME_OPTIONS_WRITE(key, field, default_value) record.key = field;
+    GAME_OPTIONS(GAME_OPTIONS_WRITE)
+#undef GAME_OPTIONS_WRITE
 
     std::string error;
     const std::filesystem::path path = options_path();
@@ -96,26 +72,20 @@ bool game_options::write_options_file() {
     return true;
 }
 
+int32_t game_options::display_width() { return engine::platform::desktop_resolution().width; }
+int32_t game_options::display_height() { return engine::platform::desktop_resolution().height; }
+int32_t game_options::system_language() { return static_cast<int32_t>(help_lib::get_system_language()); }
+
 void game_options::set_default_values() {
-    const engine::platform::resolution display = engine::platform::desktop_resolution();
-    s_look_sensitivity = 10;
-    s_invert_x = 0;
-    s_invert_y = 0;
-    s_dithering = 1;
-    s_windowed = 0;
-    s_window_width = display.width;
-    s_window_height = display.height;
-    s_vsync = 1;
-    s_music_volume = 10;
-    s_sound_volume = 10;
-    s_language = static_cast<int32_t>(help_lib::get_system_language());
+#define GAME_OPTIONS_DEFAULT(key, field, default_value) field = default_value;
+    GAME_OPTIONS(GAME_OPTIONS_DEFAULT)
+#undef GAME_OPTIONS_DEFAULT
 }
 
 void game_options::print_game_options() {
-    for (int32_t v : {s_look_sensitivity, s_invert_x, s_invert_y, s_dithering, s_windowed,
-                      s_window_width, s_window_height, s_vsync, s_music_volume, s_sound_volume,
-                      s_language})
-        engine::log(std::to_string(v));
+#define GAME_OPTIONS_VALUE(key, field, default_value) field,
+    for (int32_t v : {GAME_OPTIONS(GAME_OPTIONS_VALUE)}) engine::log(std::to_string(v));
+#undef GAME_OPTIONS_VALUE
 }
 
 }  // namespace game

@@ -7,24 +7,34 @@
 #include <filesystem>
 #include <string_view>
 
+// The eleven options: X(key in "options.json", static field, default). The rows are in the
+// file's key order; the defaults are read when set_default_values() runs. Declaration, reading,
+// writing, defaults and printing all follow this one table.
+// clang-format off
+#define GAME_OPTIONS(X) \
+    X(look_sensitivity, s_look_sensitivity, 10)                     /* 0..30, tenths of the base look speed */ \
+    X(invert_x,         s_invert_x,         0)                      /* 0..1 */ \
+    X(invert_y,         s_invert_y,         0)                      /* 0..1 */ \
+    X(dithering,        s_dithering,        1)                      /* 0..1, the low-colour dithering effect */ \
+    X(windowed,         s_windowed,         0)                      /* 0..1, 1 = a window of the stored size */ \
+    X(window_width,     s_window_width,     display_width())        /* a supported width */ \
+    X(window_height,    s_window_height,    display_height())       /* a supported height */ \
+    X(vsync,            s_vsync,            1)                      /* 0..1, vertical-sync count */ \
+    X(music_volume,     s_music_volume,     10)                     /* 0..10, tenths */ \
+    X(sound_volume,     s_sound_volume,     10)                     /* 0..10, tenths */ \
+    X(language,         s_language,         system_language())      /* 0..11, a language_type */
+// clang-format on
+
 namespace game {
 
 class game_options {
 public:
     game_options() = delete;
 
-    // ---- the options, whole steps (range kept by the options screen; default)
-    static int32_t s_look_sensitivity;  // 0..30; 10 (tenths of the base look speed)
-    static int32_t s_invert_x;          // 0..1; 0
-    static int32_t s_invert_y;          // 0..1; 0
-    static int32_t s_dithering;         // 0..1; 1 (the low-colour dithering effect)
-    static int32_t s_windowed;          // 0..1; 0 (1 = a window of the stored size)
-    static int32_t s_window_width;      // a supported width; the display's current width
-    static int32_t s_window_height;     // a supported height; the display's current height
-    static int32_t s_vsync;             // 0..1; 1 (vertical-sync count)
-    static int32_t s_music_volume;      // 0..10; 10 (tenths)
-    static int32_t s_sound_volume;      // 0..10; 10 (tenths)
-    static int32_t s_language;          // 0..11; from the system language (a language_type)
+    // ---- the options, whole steps (one static per row of GAME_OPTIONS)
+#define GAME_OPTIONS_DECLARE(key, field, default_value) static int32_t field;
+    GAME_OPTIONS(GAME_OPTIONS_DECLARE)
+#undef GAME_OPTIONS_DECLARE
 
     static constexpr std::string_view c_file_name = "options.json";
 
@@ -44,6 +54,13 @@ public:
 
     // "<data folder>/options.json".
     static std::filesystem::path options_path();
+
+private:
+    // The defaults that depend on the machine: the display's current resolution and the
+    // platform's language.
+    static int32_t display_width();
+    static int32_t display_height();
+    static int32_t system_language();
 };
 
 }  // namespace game

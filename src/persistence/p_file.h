@@ -19,23 +19,8 @@ struct p_file {
     std::vector<int32_t> sa;
 };
 
-// Mapping by key name for the engine's order-keeping JSON (ENGINE_JSON_RECORD only maps the
-// unordered json type with this nlohmann version). Missing keys keep their value; a value of the
-// wrong type throws, which the reader treats as a malformed file.
-inline void to_json(engine::json_map::json& _j, const p_file& _r) {
-    _j = engine::json_map::json{{"seq", _r.seq},     {"prog0", _r.prog0}, {"prog1", _r.prog1},
-                                {"prog2", _r.prog2}, {"prog3", _r.prog3}, {"prog4", _r.prog4},
-                                {"wh", _r.wh},       {"sa", _r.sa}};
-}
-inline void from_json(const engine::json_map::json& _j, p_file& _r) {
-    _r.seq = _j.value("seq", _r.seq);
-    _r.prog0 = _j.value("prog0", _r.prog0);
-    _r.prog1 = _j.value("prog1", _r.prog1);
-    _r.prog2 = _j.value("prog2", _r.prog2);
-    _r.prog3 = _j.value("prog3", _r.prog3);
-    _r.prog4 = _j.value("prog4", _r.prog4);
-    _r.wh = _j.value("wh", _r.wh);
-    _r.sa = _j.value("sa", _r.sa);
-}
+// Missing keys keep their value; a value of the wrong type throws, which the reader treats as a
+// malformed file.
+ENGINE_JSON_RECORD(p_file, seq, prog0, prog1, prog2, prog3, prog4, wh, sa)
 
 }  // namespace game
