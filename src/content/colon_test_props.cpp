@@ -89,8 +89,8 @@ engine::resources::registrar s_mesh_reg{[] {
 
 engine::component_registrar<colon_test_obstacle> s_obstacle_reg{
     "colon_test_obstacle", 0, [](engine::fields<colon_test_obstacle>& f) {
-        f.field("amplitude", &colon_test_obstacle::m_amplitude);
-        f.field("frequency", &colon_test_obstacle::m_frequency);
+        f.field("m_amplitude", &colon_test_obstacle::m_amplitude);
+        f.field("m_frequency", &colon_test_obstacle::m_frequency);
     }};
 engine::component_registrar<colon_test_trigger> s_trigger_reg{"colon_test_trigger", 0};
 }  // namespace

@@ -2,8 +2,8 @@
 // Small props of the test colon (the sandbox scene).
 //
 // colon_test_obstacle: a kinematic obstruction that sways on the spot, moved each physics step
-// through its rigid body the way things ride the breathing wall. Fields: "amplitude" (a
-// 3-vector, units), "frequency" (radians per second).
+// through its rigid body the way things ride the breathing wall. Fields: "m_amplitude" (a
+// 3-vector, units), "m_frequency" (radians per second).
 //
 // colon_test_trigger: a trigger volume that logs who enters and leaves it, so that a headless
 // run shows the probe passing ("sandbox trigger entered by 3d_camera").

@@ -8,6 +8,10 @@
 //       f.field("m_door_loc", &door::m_door_loc);   // a transform* / game_object* / component*
 //   }};
 //
+// Keys: an engine component's are plain names ("mass", "field_of_view"); a game component's are
+// its fields' names ("m_open_angle") or the game's own spelling ("roatSpeed"). Enumerations are
+// written by the names of their values through the field overload that takes the names.
+//
 // Field values in JSON: numbers, booleans, strings, [x, y, z] vectors, [x, y, z, w] quaternions
 // or [x, y, z] Euler degrees, [r, g, b, a] colours, arrays, and references written as strings:
 // objects and components by hierarchy path ("/3d_camera/hit_target" from a scene root; a path
@@ -186,7 +190,7 @@ public:
         return *this;
     }
     // An enumeration, read and written by the names of its values, listed in value order:
-    //   f.field("m_kind", &light::m_kind, c_light_kind_names);   // "m_kind": "spot"
+    //   f.field("kind", &light::m_kind, c_light_kinds);   // "kind": "spot"
     template <class E, class B, size_t N>
         requires std::is_enum_v<E>
     fields& field(const char* name, E B::*member, const char* const (&names)[N]) {

@@ -13,9 +13,10 @@
 //                "active_in_hierarchy": true }
 // or an instance of a template, whose keys override the template's:
 //   { "template": "things/polyp", "name": "polyp_03", "position": [1, 0, 14],
-//     "components": [ { "type": "polyp", "m_health": 3 } ] }   (merged by component type)
+//     "components": [ { "type": "rigidbody", "mass": 2 } ] }   (merged by component type)
 // A scene: { "objects": [ ...object descriptions... ] }; a dumped scene also names itself
 // ("name", "build_index"), which loading ignores, so a dump loads back as the scene it shows.
+// docs/scene_data.md describes the format, the key dialect and the overrides.
 #include <memory>
 #include <optional>
 #include <string>

@@ -55,6 +55,7 @@ protected:
 
 TEST_F(SceneRoundTrip, EveryShippedSceneAndTemplateLoadsBackFromItsDumpToTheSameDump) {
     const auto cases = shipped_cases();
+    RecordProperty("cases", int(cases.size()));
     // The enumeration itself must find the content, or this test would pass on nothing.
     auto has = [&](std::string_view prefix) {
         for (const auto& c : cases)
