@@ -4,6 +4,7 @@
 
 #include "audio/asset_table_order.h"
 #include "engine/registry.h"
+#include "engine/scene.h"
 
 namespace game {
 
@@ -17,7 +18,10 @@ std::shared_ptr<engine::prefab> particle_fx::load(std::string_view _filename) {
 
 engine::game_object* particle_fx::load_and_clone(std::string_view _filename) {
     auto p = load(_filename);
-    return p ? engine::instantiate(*p) : nullptr;
+    engine::game_object* clone = p ? engine::instantiate(*p) : nullptr;
+    // The table makes it again whenever the scene loads: dumps leave it out.
+    if (clone) clone->set_saved(false);
+    return clone;
 }
 
 void particle_fx::awake() {

@@ -10,6 +10,7 @@
 #include "engine/clock.h"
 #include "engine/registry.h"
 #include "engine/render.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "things/markers.h"
 
@@ -42,6 +43,7 @@ void colon::awake() {
     m_mesh_renderer = object().get_component<engine::mesh_renderer>();
     const engine::mesh* source = m_mesh_renderer ? m_mesh_renderer->m_mesh.get() : nullptr;
     m_mesh_copy = source ? std::make_shared<engine::mesh>(*source) : std::make_shared<engine::mesh>();
+    if (source) engine::resources::note_copy(m_mesh_copy, source);
     if (m_mesh_renderer) m_mesh_renderer->m_mesh = m_mesh_copy;
     engine::mesh& m = *m_mesh_copy;
     const size_t n = m.positions.size();
@@ -71,13 +73,16 @@ void colon::start() {
     m_alpha_max = 0.0f;
     m_alpha_timer = 1.0f;
     sound_clips* clips = help_lib::get_sound();
+    // The colon makes its two sound objects whenever the scene starts: dumps leave them out.
     engine::game_object* stretch = engine::game_object::create("colon_stretch_audio");
+    stretch->set_saved(false);
     m_stretch_audio = stretch->add_component<engine::audio_source>();
     m_stretch_audio->set_play_on_awake(false);
     m_stretch_audio->set_loop(true);
     m_stretch_audio->set_pitch(0.4f);
     if (clips) m_stretch_audio->set_clip(clips->m_colon_stretch);
     engine::game_object* slap = engine::game_object::create("colon_slap_audio");
+    slap->set_saved(false);
     m_slap_audio = slap->add_component<engine::audio_source>();
     m_slap_audio->set_play_on_awake(false);
     m_slap_audio->set_pitch(0.6f);

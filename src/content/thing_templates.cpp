@@ -103,8 +103,17 @@ json renderer(const std::string& _model) {
     return r;
 }
 
+// A marker child carrying the marker component of its name.
 json marker(const char* _name, const col::anchor& _at) {
-    return json{{"name", _name}, {"position", vec(_at.m_x, _at.m_y, _at.m_z)}};
+    return json{{"name", _name},
+                {"position", vec(_at.m_x, _at.m_y, _at.m_z)},
+                {"components", json::array({json{{key::type, _name}}})}};
+}
+
+json component(std::string_view _type) {
+    json c = json::object();
+    c[key::type] = std::string(_type);
+    return c;
 }
 
 json thing_template(const game::thing_kind& _kind) {
@@ -115,6 +124,7 @@ json thing_template(const game::thing_kind& _kind) {
     o["layer"] = _kind.m_layer;
     if (t.m_scale != 1.0f) o["scale"] = vec(t.m_scale, t.m_scale, t.m_scale);
     o["components"] = json::array({body(!_kind.has(col::loose)), collider(name, t.m_shape), renderer(name)});
+    if (!t.m_component.empty()) o["components"].push_back(component(t.m_component));
     json children = json::array();
     if (t.m_blood_direction.m_set) children.push_back(marker("blood_direction", t.m_blood_direction));
     if (t.m_splat_origin.m_set) children.push_back(marker("splat_origin", t.m_splat_origin));
@@ -139,7 +149,9 @@ json thing_template(const game::thing_kind& _kind) {
     return o;
 }
 
-// Gibs fly loose on the default layer; splats are stains drawn on the wall and have no body.
+// Gibs fly loose on the default layer and can be carried and flushed (grabbable); splats are
+// stains drawn on the wall and have no body: a decal whose colour the splat component sets
+// (black, which the decal shader shows as nothing, until the thing they belong to bursts).
 json table_template(const content::models::model_entry& _model) {
     json o = json::object();
     o["name"] = _model.name;
@@ -148,8 +160,17 @@ json table_template(const content::models::model_entry& _model) {
     if (_model.role == content::models::model_role::gib) {
         components.push_back(body(false));
         components.push_back(collider(_model.name, col::collider_shape::sphere));
+        components.push_back(renderer(_model.name));
+        components.push_back(component("grabbable"));
+    } else {
+        json r = renderer(_model.name);
+        r["material"] = "materials/blood_splat";
+        components.push_back(std::move(r));
+        json s = component("splat");
+        const bool cream = _model.name.rfind("cream", 0) == 0;
+        s["m_start_col"] = cream ? json::array({0.86, 0.82, 0.66, 1.0}) : json::array({0.5, 0.02, 0.03, 1.0});
+        components.push_back(std::move(s));
     }
-    components.push_back(renderer(_model.name));
     o["components"] = std::move(components);
     return o;
 }

@@ -22,15 +22,17 @@
 //   layer     the layer a thing gives the objects of its colliders
 //   splats    the splat template list of a kind that splats (blood or cream)
 //   model     own_model: drawn with "models/<name>"; no_model: not a placed thing
-//   template  thing(collider shape, scale, blood_direction anchor, splat_origin anchor) for the
-//             generated template "things/<name>"; the anchors are set exactly where the kind
-//             bleeds or splats. no_template for kinds no stage places.
+//   template  thing(collider shape, scale, blood_direction anchor, splat_origin anchor[,
+//             component]) for the generated template "things/<name>"; the anchors are set
+//             exactly where the kind bleeds or splats; the component is the thing class the
+//             template carries (grabbable unless named; "" for kinds whose class comes with
+//             their own stage). no_template for kinds no stage places.
 // clang-format off
 #define GAME_THING_KINDS(X) \
     X(colon,           0, fleshy,                                             colon,       blood, no_model,  no_template) \
-    X(pearl,          42, cracky,                                             default_,    blood, own_model, thing(sphere, 1.0f, none, none)) \
+    X(pearl,          42, cracky,                                             default_,    blood, own_model, thing(sphere, 1.0f, none, none, "")) \
     X(polyp_gib,       4, grab | fleshy,                                      default_,    blood, own_model, thing(sphere, 0.4f, none, none)) \
-    X(polyp,           1, grab | fleshy | fountain | explosion | gib | splat, obstruction, blood, own_model, thing(box, 1.0f, at(0, 0.02f, 0), at(0, 0.3f, 0))) \
+    X(polyp,           1, grab | fleshy | fountain | explosion | gib | splat, obstruction, blood, own_model, thing(box, 1.0f, at(0, 0.02f, 0), at(0, 0.3f, 0), "polyp")) \
     X(steel_nail,      2, grab | pluck | metal | sparks | fountain,           obstruction, blood, own_model, thing(box, 1.0f, at(0, 0, 0), none)) \
     X(blood_fountain,  3, grab | fleshy,                                      default_,    blood, no_model,  no_template) \
     X(barbed_wire,     5, grab | pluck | metal | sparks | fountain,           obstruction, blood, own_model, thing(box, 1.0f, at(0, -0.2f, 0), none)) \
@@ -59,19 +61,19 @@
     X(louse,          27, grab | fleshy | explosion | gib | splat,            obstruction, cream, own_model, thing(box, 1.0f, none, at(0, 0.025f, 0))) \
     X(toof,           29, grab | pluck | cracky | fountain,                   default_,    blood, own_model, thing(box, 1.0f, at(0, -0.04f, 0), none)) \
     X(finger,         30, grab | pluck | fleshy | fountain,                   default_,    blood, own_model, thing(capsule, 1.0f, at(0, -0.12f, 0), none)) \
-    X(ear,            31, grab | fleshy | fountain | explosion | gib | splat, obstruction, blood, own_model, thing(box, 1.0f, at(-0.06f, 0.1f, 0), at(0, 0.11f, 0))) \
-    X(eye,            32, grab | fleshy | explosion | gib | splat,            default_,    cream, own_model, thing(sphere, 1.0f, none, at(0, 0, 0))) \
+    X(ear,            31, grab | fleshy | fountain | explosion | gib | splat, obstruction, blood, own_model, thing(box, 1.0f, at(-0.06f, 0.1f, 0), at(0, 0.11f, 0), "cuttable")) \
+    X(eye,            32, grab | fleshy | explosion | gib | splat,            default_,    cream, own_model, thing(sphere, 1.0f, none, at(0, 0, 0), "cuttable")) \
     X(peanut,         33, grab | pluck | loose | cracky,                      default_,    blood, own_model, thing(capsule, 1.0f, none, none)) \
-    X(door,           34, no_rules,                                           obstruction, blood, own_model, thing(box, 1.0f, none, none)) \
+    X(door,           34, no_rules,                                           obstruction, blood, own_model, thing(box, 1.0f, none, none, "")) \
     X(fang,           35, grab | pluck | cracky | fountain,                   default_,    blood, own_model, thing(box, 1.0f, at(0, 0.01f, 0), none)) \
-    X(funny,          36, fleshy,                                             obstruction, blood, own_model, thing(sphere, 1.0f, none, none)) \
+    X(funny,          36, fleshy,                                             obstruction, blood, own_model, thing(sphere, 1.0f, none, none, "")) \
     X(sweetcorn,      37, grab | pluck | loose | fleshy,                      default_,    blood, own_model, thing(box, 1.0f, none, none)) \
     X(boiled_sweet,   38, grab | pluck | cracky,                              obstruction, blood, own_model, thing(sphere, 1.0f, none, none)) \
     X(dentures,       39, grab | pluck | loose | cracky,                      default_,    blood, own_model, thing(box, 1.0f, none, none)) \
     X(tusk,           40, grab | pluck | cracky | sparks | fountain,          obstruction, blood, own_model, thing(box, 1.0f, at(0, 0.02f, 0), none)) \
-    X(scallop,        41, cracky,                                             default_,    blood, own_model, thing(box, 1.0f, none, none)) \
-    X(tubby_gib,      44, grab | pluck | loose | fleshy,                      default_,    blood, own_model, thing(sphere, 1.0f, none, none)) \
-    X(tubby,          43, fleshy | explosion | gib | splat,                   default_,    blood, own_model, thing(sphere, 1.0f, none, at(0, 0.45f, 0)))
+    X(scallop,        41, cracky,                                             default_,    blood, own_model, thing(box, 1.0f, none, none, "")) \
+    X(tubby_gib,      44, grab | pluck | loose | fleshy,                      default_,    blood, own_model, thing(sphere, 1.0f, none, none, "")) \
+    X(tubby,          43, fleshy | explosion | gib | splat,                   default_,    blood, own_model, thing(sphere, 1.0f, none, at(0, 0.45f, 0), ""))
 // clang-format on
 
 namespace game {
@@ -133,10 +135,12 @@ struct kind_template {
     float m_scale = 1.0f;                          // the root's uniform scale
     anchor m_blood_direction;                      // its up is the spout and pluck direction
     anchor m_splat_origin;
+    std::string_view m_component;  // the thing component's type name; empty: none yet
 };
 inline constexpr kind_template no_template{};
-constexpr kind_template thing(collider_shape _shape, float _scale, anchor _blood, anchor _splat) {
-    return {true, _shape, _scale, _blood, _splat};
+constexpr kind_template thing(collider_shape _shape, float _scale, anchor _blood, anchor _splat,
+                              std::string_view _component = "grabbable") {
+    return {true, _shape, _scale, _blood, _splat, _component};
 }
 
 struct row {

@@ -232,7 +232,9 @@ std::shared_ptr<material> material::from_json(std::string_view _path, std::strin
 
 material* renderer::get_material() {
     if (!m_private) {
-        m_material = m_material ? std::make_shared<material>(*m_material) : std::make_shared<material>();
+        auto copy = m_material ? std::make_shared<material>(*m_material) : std::make_shared<material>();
+        if (m_material) resources::note_copy(copy, m_material.get());
+        m_material = std::move(copy);
         m_private = true;
     }
     return m_material.get();

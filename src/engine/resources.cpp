@@ -25,6 +25,8 @@ struct state {
     std::map<key, std::shared_ptr<void>> cache;
     std::map<std::type_index, any_file_loader> file_loaders;
     std::unordered_map<const void*, std::string> paths;
+    // Private copies of loaded resources: the original's path while the copy lives.
+    std::unordered_map<const void*, std::pair<std::weak_ptr<const void>, std::string>> copies;
 };
 state& st() {
     static state s;
@@ -132,9 +134,23 @@ std::vector<std::string> list_generated(std::type_index type, std::string_view p
     return out;
 }
 
+void note_copy(const std::shared_ptr<const void>& _copy, const void* _original) {
+    auto& s = st();
+    std::string path;
+    if (auto it = s.paths.find(_original); it != s.paths.end()) path = it->second;
+    else if (auto c = s.copies.find(_original); c != s.copies.end() && !c->second.first.expired()) path = c->second.second;
+    if (path.empty() || !_copy) return;
+    // Forget copies that are gone, so the table stays small and a new object at an old address
+    // never inherits a path.
+    for (auto it = s.copies.begin(); it != s.copies.end();)
+        it = it->second.first.expired() ? s.copies.erase(it) : std::next(it);
+    s.copies[_copy.get()] = {_copy, std::move(path)};
+}
+
 void clear_cache() {
     st().cache.clear();
     st().paths.clear();
+    st().copies.clear();
 }
 
 registrar::registrar(void (*fn)()) { fn(); }
@@ -145,6 +161,9 @@ namespace engine {
 std::string resource_path_of(const void* resource) {
     auto& paths = resources::st().paths;
     auto it = paths.find(resource);
-    return it == paths.end() ? std::string() : it->second;
+    if (it != paths.end()) return it->second;
+    auto& copies = resources::st().copies;
+    auto c = copies.find(resource);
+    return c == copies.end() || c->second.first.expired() ? std::string() : c->second.second;
 }
 }  // namespace engine

@@ -43,6 +43,10 @@ void register_file_loader(std::function<std::shared_ptr<T>(std::string_view)> lo
     register_file_loader_any(std::type_index(typeid(T)),
                              [l = std::move(loader)](std::string_view p) -> std::shared_ptr<void> { return l(p); });
 }
+// A private copy of a loaded resource (a component's own copy of a mesh or material it edits)
+// is written in dumps under the original's path, so the dump loads back the original and the
+// component copies it again.
+void note_copy(const std::shared_ptr<const void>& _copy, const void* _original);
 // Drops cached resources (generators stay registered). Tests use it between cases.
 void clear_cache();
 

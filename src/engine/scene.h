@@ -113,6 +113,13 @@ public:
     std::string path() const;
     uint64_t id() const { return m_id; }
 
+    // ---- dumps
+    // Objects a component makes for itself at run time (shared effect instances, prepared
+    // clones, helper objects) are rebuilt by that component when the scene loads again, so
+    // dumps leave them out: a dump loads back without doubling them. Saved by default.
+    bool saved() const { return m_saved; }
+    void set_saved(bool _saved) { m_saved = _saved; }
+
     // ---- activation
     bool active_self() const { return m_active_self; }
     bool active_in_hierarchy() const { return m_active_in_hierarchy; }
@@ -207,6 +214,7 @@ private:
     bool m_active_self = true;
     bool m_active_in_hierarchy = false;  // set when attached to a scene
     bool m_destroy_pending = false;
+    bool m_saved = true;
     uint64_t m_id = 0;
     transform m_transform;
     game_object* m_parent = nullptr;

@@ -340,7 +340,7 @@ json write_object(const game_object& o, bool with_world) {
     d["components"] = comps;
     json children = json::array();
     for (const auto& ch : o.children())
-        if (!ch->destroy_pending()) children.push_back(write_object(*ch, with_world));
+        if (!ch->destroy_pending() && ch->saved()) children.push_back(write_object(*ch, with_world));
     d["children"] = children;
     return d;
 }
@@ -351,7 +351,7 @@ json write_scene(const scene& s) {
     sd["build_index"] = s.build_index();
     json objects = json::array();
     for (const auto& r : s.roots())
-        if (!r->destroy_pending()) objects.push_back(write_object(*r, true));
+        if (!r->destroy_pending() && r->saved()) objects.push_back(write_object(*r, true));
     sd["objects"] = objects;
     return sd;
 }

@@ -30,13 +30,17 @@ engine::routine blood_fountain_instancer::prepare() {
     if (m_blood_fountain_pf) {
         m_clone = engine::instantiate(*m_blood_fountain_pf, p, engine::math::look_rotation(t.up()));
         if (m_clone) {
+            m_clone->set_saved(false);
             if (thing* th = m_clone->get_component<thing>()) th->m_start_position = p;
             m_clone->set_active(false);
         }
     }
     if (particle_fx* fx = help_lib::get_particles(); fx && fx->m_blood_explosion) {
         m_blood_explosion_clone = engine::instantiate(*fx->m_blood_explosion, p, engine::math::identity());
-        if (m_blood_explosion_clone) m_blood_explosion_clone->set_active(false);
+        if (m_blood_explosion_clone) {
+            m_blood_explosion_clone->set_saved(false);
+            m_blood_explosion_clone->set_active(false);
+        }
     }
 }
 

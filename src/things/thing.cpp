@@ -132,6 +132,8 @@ engine::bounds renderer_world_bounds(const engine::renderer* _renderer) {
 }
 
 // ---- creation and start -------------------------------------------------------------------
+// Everything a thing prepares is made again when the scene loads again, so none of it is saved
+// in dumps.
 
 void thing::awake() {
     m_thing_type = help_lib::get_thing_type_from_string(object().name());
@@ -172,6 +174,7 @@ void thing::prepare_blood_fountain() {
     engine::game_object* clone =
         engine::instantiate(*fx->m_blood_fountain, p, engine::math::look_rotation(anchor.up()));
     if (!clone) return;
+    clone->set_saved(false);
     m_blood_fountain = clone->get_component<blood_fountain>();
     if (m_blood_fountain) m_blood_fountain->m_start_position = p;
     clone->set_active(false);
@@ -186,6 +189,7 @@ void thing::prepare_gibs() {
         if (!*e.templ) continue;
         engine::game_object* clone = engine::instantiate(**e.templ, centre, m_ctransform->local_rotation());
         if (!clone) continue;
+        clone->set_saved(false);
         m_gibs.push_back(clone->get_component<thing>());
         const float s = m_ctransform->local_scale().x * engine::random::range(e.scale_min, e.scale_max);
         clone->get_transform().set_local_scale(vec3(s));
@@ -200,7 +204,9 @@ void thing::prepare_death_explosion() {
     if (!templ || !*templ) return;
     const vec3 centre = renderer_world_bounds(m_renderer).center();
     m_death_explosion = engine::instantiate(**templ, centre, engine::math::identity());
-    if (m_death_explosion) m_death_explosion->set_active(false);
+    if (!m_death_explosion) return;
+    m_death_explosion->set_saved(false);
+    m_death_explosion->set_active(false);
 }
 
 void thing::prepare_splats() {
@@ -228,6 +234,7 @@ void thing::scatter_splats(vec3 _origin, vec3 _direction,
         const engine::quat turn = engine::math::angle_axis(engine::random::range(0.0f, 360.0f), vec3(0, 0, 1));
         engine::game_object* clone = engine::instantiate(*templ, hit.point + hit.normal * 0.045f, look * turn);
         if (!clone) continue;
+        clone->set_saved(false);
         clone->get_transform().set_local_scale(vec3(engine::random::range(1.0f, 1.75f)));
         if (splat* s = clone->get_component<splat>()) s->m_distance_weight = hit.distance / c_splat_range;
         _list.push_back(clone);

@@ -12,6 +12,8 @@
 #include "engine/render.h"
 #include "engine/resources.h"
 #include "test_support.h"
+#include "things/grabbable.h"
+#include "things/splat.h"
 
 namespace {
 
@@ -124,17 +126,21 @@ TEST_F(thing_templates, EveryGibAndSplatTheTablesLoadHasATemplate) {
         // generic_gib); splats are no things at all.
         const thing_type kind = help_lib::get_thing_type_from_string(o->name());
         if (e.role == content::models::model_role::gib) {
-            // A gib flies loose when its thing bursts.
+            // A gib is a grabbable that flies loose when its thing bursts (the burst plucks it).
             EXPECT_NE(kind, thing_type::none) << o->name();
             EXPECT_TRUE(help_lib::is_grabbable_and_not_colon(kind)) << o->name();
             auto* body = o->get_component<engine::rigidbody>();
             ASSERT_NE(body, nullptr) << path;
+            auto* gib = o->get_component<game::grabbable>();
+            ASSERT_NE(gib, nullptr) << path;
+            gib->start_pluck(engine::vec3(0, 1, 0), 1.0f, 4.0f);
             EXPECT_FALSE(body->is_kinematic()) << path;
             EXPECT_NE(o->get_component<engine::collider>(), nullptr) << path;
         } else {
             // A splat is a stain on the wall, not a body.
             EXPECT_EQ(kind, thing_type::none) << o->name();
             EXPECT_EQ(o->get_component<engine::rigidbody>(), nullptr) << path;
+            EXPECT_NE(o->get_component<game::splat>(), nullptr) << path;
         }
     }
     EXPECT_EQ(count, 21);

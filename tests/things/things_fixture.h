@@ -61,7 +61,6 @@ protected:
                    "{ \"type\": \"colon\", \"m_elastic_curve\": [[0, 1], [1, 0]] } ] }";
         if (!_objects.empty()) objects += "," + _objects;
         load_json("stage", "{ \"objects\": [" + objects + "] }");
-        if (_with_tables) give_templates_their_components();
         frames(2);
     }
 
@@ -69,28 +68,6 @@ protected:
     T* component_of(const std::string& _name) {
         engine::game_object* o = engine::find_object(_name);
         return o ? o->get_component<T>() : nullptr;
-    }
-
-    // The gib and splat templates as the game needs them: gibs carry a grabbable, splats a
-    // splat (derived from the shipped templates, which describe only their bodies and models).
-    void give_templates_their_components() {
-        auto* t = game::help_lib::get_gameplay_gameobjects();
-        ASSERT_NE(t, nullptr);
-        auto derive = [](std::shared_ptr<engine::prefab>& p, const char* component) {
-            if (!p) return;
-            if (p->description().contains("components"))
-                for (const auto& c : p->description()["components"])
-                    if (c.value("type", "") == component) return;
-            nlohmann::ordered_json d;
-            d["template"] = p->path();
-            d["components"] = nlohmann::ordered_json::array({{{"type", component}}});
-            p = std::make_shared<engine::prefab>(p->path(), d);
-        };
-        for (auto* list : {&t->m_polyp_gibs, &t->m_fatberg_gibs, &t->m_bloody_generic_gibs, &t->m_unbloody_generic_gibs})
-            for (auto& p : *list) derive(p, "grabbable");
-        for (auto* p : {&t->m_louse_gib, &t->m_tick_gib, &t->m_egg_larvae}) derive(*p, "grabbable");
-        for (auto* list : {&t->m_blood_splats, &t->m_cream_splats})
-            for (auto& p : *list) derive(p, "splat");
     }
 };
 

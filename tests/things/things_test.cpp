@@ -15,6 +15,7 @@
 #include "things/splat.h"
 #include "things/thing.h"
 #include "things_fixture.h"
+#include "engine/scene_loader.h"
 
 
 using namespace engine;
@@ -269,6 +270,33 @@ TEST_F(Things, ASplatShowsNearOnesFirstThenFadesOutInTwentySteps) {
         EXPECT_LE(gone_after, 28.0f + 0.2f);
         EXPECT_NEAR(s->m_t, 0.0f, 1e-5f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the objects of a dumped scene, children included.
+size_t count_objects(const engine::json& _list) {
+    size_t n = 0;
+    for (const auto& o : _list) n += 1 + count_objects(o["children"]);
+    return n;
+}
+
+TEST_F(Things, ADumpOfAStartedStageLeavesOutWhatItsComponentsMakeAndLoadsBack) {
+    load_stage(things_test::thing_json("polyp", "polyp", vec3(0, -1.7f, 0)));
+    engine::scene* s = rt().find_scene("stage");
+    ASSERT_NE(s, nullptr);
+    ASSERT_FALSE(component_of<thing>("polyp")->m_splats.empty());
+    const engine::json first = engine::scene_loader::write_scene(*s);
+    // The tables, the tube and the polyp with its two markers: no clones, no sound objects.
+    EXPECT_EQ(count_objects(first["objects"]), 5u);
+    // The colon's own mesh and material copies are written as what they were copied from.
+    const std::string text = first.dump();
+    EXPECT_EQ(text.find("(generated)"), std::string::npos);
+    engine::scene* again = rt().load_scene_from_json("stage_again", text, "stage dump");
+    ASSERT_NE(again, nullptr) << rt().last_load_error();
+    EXPECT_EQ(count_objects(engine::scene_loader::write_scene(*again)["objects"]), 5u);
 }
 
 }  // namespace
