@@ -6,6 +6,8 @@
 #include "audio/music_player.h"
 #include "core/gamepad_connection_checker.h"
 #include "core/help_lib.h"
+#include "persistence/help_lib_level.h"
+#include "persistence/help_lib_options.h"
 #include "core/pickwalker.h"
 #include "engine/clock.h"
 #include "engine/input.h"

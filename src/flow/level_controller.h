@@ -107,4 +107,9 @@ private:
     static engine::routine load_scn();
 };
 
+namespace help_lib {
+// The stage's level controller, or null (outside a gameplay stage).
+inline level_controller* get_level_controller() { return level_controller::get(); }
+}  // namespace help_lib
+
 }  // namespace game

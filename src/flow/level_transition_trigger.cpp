@@ -1,6 +1,8 @@
 #include "flow/level_transition_trigger.h"
 
 #include "core/help_lib.h"
+#include "persistence/help_lib_level.h"
+#include "persistence/help_lib_options.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics.h"

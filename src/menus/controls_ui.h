@@ -28,4 +28,9 @@ public:
     void on_update(int32_t _input);
 };
 
+namespace help_lib {
+// The scene's controls screen, or null.
+inline controls_ui* get_controls_ui() { return controls_ui::get(); }
+}  // namespace help_lib
+
 }  // namespace game

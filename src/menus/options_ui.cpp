@@ -5,6 +5,8 @@
 
 #include "audio/music_player.h"
 #include "core/help_lib.h"
+#include "persistence/help_lib_level.h"
+#include "persistence/help_lib_options.h"
 #include "core/psx_dither_image_effect.h"
 #include "engine/clock.h"
 #include "engine/log.h"

@@ -107,4 +107,9 @@ private:
     void set_window_size_row_locked(bool _locked);
 };
 
+namespace help_lib {
+// The scene's options screen, or null.
+inline options_ui* get_options_ui() { return options_ui::get(); }
+}  // namespace help_lib
+
 }  // namespace game

@@ -70,4 +70,9 @@ private:
     void clear_disconnect_alert();
 };
 
+namespace help_lib {
+// The scene's pause screen, or null.
+inline pause_ui* get_pause_ui() { return pause_ui::get(); }
+}  // namespace help_lib
+
 }  // namespace game

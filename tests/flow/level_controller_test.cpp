@@ -2,7 +2,7 @@
 // level sequence it moves along.
 #include "flow_fixture.h"
 
-#include "core/help_lib.h"
+#include "persistence/help_lib_level.h"
 #include "engine/clock.h"
 #include "menus/fade_from_black_graphic.h"
 #include "menus/fade_to_black_graphic.h"
@@ -11,7 +11,7 @@ namespace flow_test {
 namespace {
 
 using engine::game_object;
-using game::help_lib;
+namespace help_lib = game::help_lib;
 
 class level_stages : public stage_fixture {
 protected:
