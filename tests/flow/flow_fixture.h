@@ -70,9 +70,8 @@ protected:
     // Scene `_name` loads as the shipped scene `_source`.
     static void stand_in(const std::string& _name, const std::string& _source) {
         engine::resources::register_generator<engine::scene_source>("scenes/" + _name, [_source] {
-            auto doc = engine::scene_loader::load_scene_document(_source);
             auto s = std::make_shared<engine::scene_source>();
-            if (doc) s->doc = doc->doc;
+            if (auto text = engine::resources::load_text("scenes/" + _source)) s->doc = nlohmann::ordered_json::parse(*text);
             return s;
         });
     }
