@@ -11,6 +11,7 @@
 //       void awake() override { generic_singleton::awake(); ... }
 //   };
 #include "engine/component.h"
+#include "engine/run_scoped.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ public:
     // ---- life cycle
     // Creation: registers this instance, replacing any earlier one.
     void awake() override {
+        (void)&s_run_reset;
         s_instance = static_cast<T*>(this);
         s_registered = this;
     }
@@ -50,6 +52,8 @@ private:
     // The base of s_instance, kept so the destructor can compare without casting a half
     // destroyed object.
     inline static const generic_singleton* s_registered = nullptr;
+    // Each run starts with no instance (named in awake() so that every T registers it).
+    inline static const engine::run_scoped s_run_reset{[] { s_instance = nullptr, s_registered = nullptr; }};
 };
 
 }  // namespace game

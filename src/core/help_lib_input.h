@@ -1,9 +1,12 @@
 #pragma once
 // help_lib's input queries: the fire control and the player's "continue".
+#include "engine/run_scoped.h"
+
 namespace game::help_lib {
 
 // The fire control's state at the previous get_fire_button_input call (down or not).
 inline bool s_fire_button_held = false;
+inline const engine::run_scoped s_fire_button_held_reset{[] { s_fire_button_held = false; }};
 
 // The fire control (right trigger with a gamepad, else the mouse's left button): at most one of
 // pressed, held, released is set. The previous state is shared, so only the current tool's

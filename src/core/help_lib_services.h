@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/run_scoped.h"
 namespace game::help_lib {
 
 // Whether the storefront was started (try_init_steam) and not shut down since.
 inline bool s_steam = false;
+inline const engine::run_scoped s_steam_reset{[] { s_steam = false; }};
 // Achievement identifiers for the storefront placeholders.
 extern const std::string s_ach_good_end;
 extern const std::string s_ach_bad_end;

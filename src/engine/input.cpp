@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/run_scoped.h"
 #include "engine/runtime.h"
 #include "engine/runtime_impl.h"
 
@@ -122,6 +123,7 @@ device_feed& feed() {
     static device_feed f;
     return f;
 }
+const run_scoped s_feed_reset{[] { feed() = device_feed{}; }};
 
 void device_feed::set_keyboard_present(bool p) { m_raw.keyboard = p; }
 void device_feed::set_key(key k, bool down) {

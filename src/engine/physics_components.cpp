@@ -11,6 +11,7 @@
 #include "engine/physics_detail.h"
 #include "engine/registry.h"
 #include "engine/resources.h"
+#include "engine/run_scoped.h"
 #include "engine/scene.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ physics_detail::physics_settings_state& physics_detail::settings() {
     static physics_settings_state s;
     return s;
 }
+static const run_scoped s_settings_reset{[] { settings().reset(); }};
 
 // ---------------------------------------------------------------------------------------------
 // rigidbody

@@ -5,12 +5,15 @@
 #include <SDL.h>
 
 #include "engine/platform.h"
+#include "engine/run_scoped.h"
 
 namespace engine::platform {
 namespace {
 
 std::optional<locale> s_locale_override;
 std::optional<resolution> s_resolution_override;
+// What a test made the platform answer lasts for its run only.
+const run_scoped s_overrides_reset{[] { s_locale_override.reset(), s_resolution_override.reset(); }};
 
 constexpr resolution c_headless_resolution{1920, 1080};
 

@@ -9,6 +9,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/registry.h"
+#include "engine/run_scoped.h"
 
 namespace engine::resources {
 namespace fs = std::filesystem;
@@ -152,6 +153,7 @@ void clear_cache() {
     st().paths.clear();
     st().copies.clear();
 }
+const run_scoped s_cache_reset{&clear_cache};
 
 registrar::registrar(void (*fn)()) { fn(); }
 

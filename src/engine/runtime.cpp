@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/run_scoped.h"
 #include "engine/runtime_impl.h"
 #include "engine/scene.h"
 #include "engine/scene_loader.h"
@@ -64,9 +65,10 @@ void runtime::impl::stop_routines_of(component* c) {
 runtime::runtime(runtime_config cfg) : m_config(cfg), m_impl(std::make_unique<impl>()) {
     assert(!g_runtime && "only one engine::runtime may exist at a time");
     g_runtime = this;
+    // A clean slate: every static that belongs to a run goes back to its first value.
+    run_scoped::reset_all();
     m_impl->fixed_step = cfg.fixed_step;
     random::seed(cfg.seed);
-    input::feed() = input::device_feed{};
 }
 
 runtime::~runtime() {

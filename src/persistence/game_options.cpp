@@ -6,6 +6,7 @@
 #include "engine/json_map.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/run_scoped.h"
 #include "persistence/help_lib_language.h"
 #include "persistence/options_file.h"
 
@@ -14,6 +15,10 @@ namespace game {
 #define GAME_OPTIONS_DEFINE(key, field, default_value) int32_t game_options::field = 0;
 GAME_OPTIONS(GAME_OPTIONS_DEFINE)
 #undef GAME_OPTIONS_DEFINE
+// Each run starts with the options unread, as the process does.
+#define GAME_OPTIONS_RESET(key, field, default_value) game_options::field = 0;
+static const engine::run_scoped s_options_reset{[] { GAME_OPTIONS(GAME_OPTIONS_RESET) }};
+#undef GAME_OPTIONS_RESET
 
 std::filesystem::path game_options::options_path() {
     return engine::files::data_folder() / std::string(c_file_name);

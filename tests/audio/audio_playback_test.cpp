@@ -36,11 +36,6 @@ protected:
         game_options::s_sound_volume = 10;
         game_options::s_music_volume = 10;
     }
-    void TearDown() override {
-        game_options::s_sound_volume = 10;
-        game_options::s_music_volume = 10;
-        headless_test::TearDown();
-    }
     // An object with a source (scene volume `_volume`) and a controller on it.
     audio_controller* controller(float _seconds, float _volume = 1.0f, int _priority = 128) {
         auto* o = make("sound");

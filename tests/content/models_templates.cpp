@@ -152,14 +152,6 @@ namespace {
 
 class thing_template_physics : public test_support::headless_test {
 protected:
-    void SetUp() override {
-        engine::physics::reset_settings();
-        headless_test::SetUp();
-    }
-    void TearDown() override {
-        headless_test::TearDown();
-        engine::physics::reset_settings();
-    }
     game_object* place(const std::string& kind, const engine::vec3& at) {
         const auto p = engine::prefab::load("things/" + kind);
         EXPECT_NE(p, nullptr) << kind;

@@ -1,6 +1,7 @@
 #pragma once
 // The shared headless fixture (simulated clock, private data folder) plus what the game's core
-// tests also need: captured log lines, and input and platform answers reset after each test.
+// tests also need: captured log lines. Input and the platform's answers start clean with each
+// runtime.
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,15 +15,8 @@ namespace core_test {
 class runtime_fixture : public test_support::headless_test {
 public:
     void SetUp() override {
-        engine::input::feed() = engine::input::device_feed{};
         headless_test::SetUp();
         m_folder = m_data.path;
-    }
-    void TearDown() override {
-        headless_test::TearDown();
-        engine::input::feed() = engine::input::device_feed{};
-        engine::platform::set_preferred_locale_override(std::nullopt);
-        engine::platform::set_desktop_resolution_override(std::nullopt);
     }
 
     void step(int frames = 1) { m_rt->step_frames(frames); }

@@ -37,10 +37,6 @@ static engine::component_registrar<marker> s_marker_reg{"marker", 0, [](engine::
 
 class services : public core_test::runtime_fixture {
 protected:
-    void SetUp() override {
-        runtime_fixture::SetUp();
-        help_lib::s_fire_button_held = false;
-    }
     marker* add_marker(engine::game_object* o, int id) {
         auto* m = o->add_component<marker>();
         m->m_id = id;
@@ -100,6 +96,31 @@ TEST_F(services, SingletonsDoNotOutliveTheirRuntime) {
     ASSERT_NE(test_manager::get(), nullptr);
     m_rt.reset();
     EXPECT_EQ(test_manager::get(), nullptr);
+}
+
+// What one run (a test, a checked scene) leaves in the game's statics, the next one does not see.
+TEST_F(services, ANewRuntimeStartsWithTheGamesStaticsClean) {
+    bool pressed = false, held = false, released = false;
+    engine::input::feed().set_mouse_button(engine::input::mouse_button::left, true);
+    step();
+    help_lib::get_fire_button_input(pressed, held, released);
+    ASSERT_TRUE(help_lib::s_fire_button_held);
+    help_lib::try_init_steam();
+    game::game_options::s_music_volume = 7;
+    game::game_options::s_language = 3;
+
+    m_rt.reset();
+    m_rt = std::make_unique<engine::runtime>(engine::runtime_config{});
+    EXPECT_FALSE(help_lib::s_fire_button_held);
+    EXPECT_FALSE(help_lib::s_steam);
+    EXPECT_EQ(game::game_options::s_music_volume, 0);
+    EXPECT_EQ(game::game_options::s_language, 0);
+    // The fire control's first press of the new run is a press, not a hold left from the last.
+    engine::input::feed().set_mouse_button(engine::input::mouse_button::left, true);
+    step();
+    help_lib::get_fire_button_input(pressed, held, released);
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(held);
 }
 
 // ---- component lookups

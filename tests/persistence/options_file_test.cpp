@@ -64,8 +64,6 @@ protected:
         runtime_fixture::SetUp();
         engine::platform::set_desktop_resolution_override(engine::platform::resolution{1600, 900});
         engine::platform::set_preferred_locale_override(engine::platform::locale{"zh", "CN", ""});
-        set_values(std::vector<int32_t>(11, 0));
-        game::help_lib::s_steam = false;
     }
     std::filesystem::path file() const { return m_folder / "options.json"; }
 };

@@ -26,14 +26,6 @@ constexpr float c_step = 0.02f;
 
 class Physics : public test_support::headless_test {
 protected:
-    void SetUp() override {
-        physics::reset_settings();
-        headless_test::SetUp();
-    }
-    void TearDown() override {
-        headless_test::TearDown();
-        physics::reset_settings();
-    }
     // One physics step per frame.
     void steps(int n) {
         for (int i = 0; i < n; ++i) rt().step_frame(c_step);

@@ -30,19 +30,8 @@ const char* c_probe_scene = R"({ "objects": [
 class GameplayCamera : public test_support::headless_test {
 protected:
     void SetUp() override {
-        physics::reset_settings();
         headless_test::SetUp();
         game::game_options::s_look_sensitivity = 10;
-        game::game_options::s_invert_x = 0;
-        game::game_options::s_invert_y = 0;
-        feed().m_raw = {};
-        feed().set_keyboard_present(true);
-        feed().set_mouse_present(true);
-        feed().set_gamepad_present(false);
-    }
-    void TearDown() override {
-        feed().m_raw = {};
-        headless_test::TearDown();
     }
     gameplay_camera& cam() {
         if (!m_cam) {

@@ -43,16 +43,10 @@ const centre_line& line() {
 class SandboxFlight : public test_support::headless_test {
 protected:
     void SetUp() override {
-        physics::reset_settings();
         headless_test::SetUp();
-        feed().m_raw = {};
         ASSERT_NE(rt().load_scene_now("sandbox_scene"), nullptr) << rt().last_load_error();
         m_probe = find_object("3d_camera");
         ASSERT_NE(m_probe, nullptr);
-    }
-    void TearDown() override {
-        feed().m_raw = {};
-        headless_test::TearDown();
     }
     // Runs a script for `seconds`, checking every frame that the probe's sphere stays inside
     // the wall. Returns the worst margin seen (wall radius minus distance minus sphere radius).
@@ -142,7 +136,6 @@ TEST_F(SandboxFlight, ProbeNeverLeavesTheTubeInAnyScriptedFlight) {
         SCOPED_TRACE(f.name);
         // Each flight starts afresh: script times are game time from the start.
         m_rt.reset();
-        feed().m_raw = {};
         m_rt = std::make_unique<runtime>(runtime_config{});
         ASSERT_NE(rt().load_scene_now("sandbox_scene"), nullptr);
         m_probe = find_object("3d_camera");

@@ -50,7 +50,6 @@ class Render : public test_support::headless_test {
 protected:
     void SetUp() override {
         headless_test::SetUp();
-        resources::clear_cache();
         window::config cfg;
         cfg.m_mode = window::mode::offscreen;
         cfg.m_width = 640;

@@ -22,9 +22,6 @@ protected:
         m_platform = window::create_platform(window::config{});  // headless: a 1280x720 "window"
         ASSERT_NE(m_platform, nullptr);
         rt().add_system(ui::create_ui_system());
-        feed().release_all();
-        feed().set_touch_present(false);
-        feed().set_mouse_present(true);
     }
     void TearDown() override {
         headless_test::TearDown();
