@@ -697,166 +697,41 @@ private:
     }
 
     // ---- canvases -------------------------------------------------------------------------
-    struct ui_batch {
-        GLuint tex = 0;
-        bool premultiplied = false;
-        std::vector<vertex> verts;
-    };
-
-    void ui_quad(GLuint _tex, vec2 _p0, vec2 _p1, vec4 _uv, const color& _c, bool _premultiplied = false) {
-        if (m_batch.tex != _tex || m_batch.premultiplied != _premultiplied) flush_ui();
-        m_batch.tex = _tex;
-        m_batch.premultiplied = _premultiplied;
-        vec4 k(_c.r, _c.g, _c.b, _c.a);
-        vec3 n(0, 0, 1);
-        vertex a{{_p0.x, _p0.y, 0}, n, k, {_uv.x, _uv.y}}, b{{_p1.x, _p0.y, 0}, n, k, {_uv.z, _uv.y}};
-        vertex c{{_p1.x, _p1.y, 0}, n, k, {_uv.z, _uv.w}}, d{{_p0.x, _p1.y, 0}, n, k, {_uv.x, _uv.w}};
-        m_batch.verts.insert(m_batch.verts.end(), {a, b, c, a, c, d});
-    }
-
-    void ui_triangle(GLuint _tex, vec2 _a, vec2 _b, vec2 _c, vec2 _ua, vec2 _ub, vec2 _uc, const color& _k) {
-        if (m_batch.tex != _tex || m_batch.premultiplied) flush_ui();
-        m_batch.tex = _tex;
-        m_batch.premultiplied = false;
-        vec4 k(_k.r, _k.g, _k.b, _k.a);
-        vec3 n(0, 0, 1);
-        m_batch.verts.insert(m_batch.verts.end(), {vertex{{_a, 0}, n, k, _ua}, vertex{{_b, 0}, n, k, _ub}, vertex{{_c, 0}, n, k, _uc}});
-    }
-
-    void flush_ui() {
-        if (m_batch.verts.empty()) return;
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, m_batch.tex);
-        if (m_batch.premultiplied) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        stream_draw(m_batch.verts, GL_TRIANGLES);
-        m_batch.verts.clear();
-    }
-
-    void draw_image(const image& _img, const ui_rect& _r, const color& _c) {
-        vec4 uv{0, 0, 1, 1};
-        GLuint tex = texture_id(m_white);
-        if (_img.m_sprite && _img.m_sprite->tex) {
-            tex = texture_id(_img.m_sprite->tex);
-            vec4 s = _img.m_sprite->uv_rect;
-            uv = {s.x, s.y, s.x + s.z, s.y + s.w};
-        }
-        vec2 p0{_r.x, _r.y}, p1{_r.x + _r.width, _r.y + _r.height};
-        if (_img.m_preserve_aspect && _img.m_sprite && _img.m_sprite->tex && _r.width > 0 && _r.height > 0) {
-            // Fit the sprite's shape inside the rectangle, centred.
-            const float sw = _img.m_sprite->uv_rect.z * float(_img.m_sprite->tex->width());
-            const float sh = _img.m_sprite->uv_rect.w * float(_img.m_sprite->tex->height());
-            if (sw > 0 && sh > 0) {
-                const float k = std::min(_r.width / sw, _r.height / sh);
-                const vec2 c = (p0 + p1) * 0.5f, half = vec2(sw, sh) * k * 0.5f;
-                p0 = c - half;
-                p1 = c + half;
-            }
-        }
-        if (_img.m_type == image::image_type::simple || _img.m_fill_amount >= 1.0f) {
-            ui_quad(tex, p0, p1, uv, _c);
-            return;
-        }
-        float f = std::clamp(_img.m_fill_amount, 0.0f, 1.0f);
-        if (f <= 0.0f) return;
-        if (_img.m_fill_method == image::fill_method::horizontal || _img.m_fill_method == image::fill_method::vertical) {
-            int axis = _img.m_fill_method == image::fill_method::horizontal ? 0 : 1;
-            vec2 q0 = p0, q1 = p1;
-            vec4 u = uv;
-            float uv0 = axis == 0 ? uv.x : uv.y, uv1 = axis == 0 ? uv.z : uv.w;
-            if (_img.m_fill_origin == 0) {
-                q1[axis] = p0[axis] + (p1[axis] - p0[axis]) * f;
-                (axis == 0 ? u.z : u.w) = uv0 + (uv1 - uv0) * f;
-            } else {
-                q0[axis] = p1[axis] - (p1[axis] - p0[axis]) * f;
-                (axis == 0 ? u.x : u.y) = uv1 - (uv1 - uv0) * f;
-            }
-            ui_quad(tex, q0, q1, u, _c);
-            return;
-        }
-        // Radial: a fan from the centre, swept from the origin side, each point pushed out to the
-        // rectangle's edge.
-        float start = std::array<float, 4>{-90.0f, 0.0f, 90.0f, 180.0f}[size_t(std::clamp(_img.m_fill_origin, 0, 3))];
-        float sweep = 360.0f * f * (_img.m_fill_clockwise ? -1.0f : 1.0f);
-        const int segments = std::max(1, int(std::ceil(64.0f * f)));
-        vec2 centre = (p0 + p1) * 0.5f;
-        vec2 half = (p1 - p0) * 0.5f;
-        auto edge = [&](float deg) {
-            vec2 d{std::cos(glm::radians(deg)), std::sin(glm::radians(deg))};
-            float k = 1.0f / std::max(std::abs(d.x), std::abs(d.y));
-            return d * k;  // on the unit square
-        };
-        auto to_uv = [&](vec2 unit) {
-            vec2 t = unit * 0.5f + 0.5f;
-            return vec2(uv.x + (uv.z - uv.x) * t.x, uv.y + (uv.w - uv.y) * t.y);
-        };
-        for (int i = 0; i < segments; ++i) {
-            vec2 a = edge(start + sweep * float(i) / float(segments));
-            vec2 b = edge(start + sweep * float(i + 1) / float(segments));
-            ui_triangle(tex, centre, centre + a * half, centre + b * half, to_uv(vec2(0.0f)), to_uv(a), to_uv(b), _c);
-        }
-    }
-
-    void draw_text(const text_label& _t, const ui_rect& _r, const color& _c, float _pixels_per_unit) {
-        if (_t.m_text.empty() || !font::available()) return;
-        font::layout_request req;
-        req.text = _t.m_text;
-        req.font_size = float(_t.m_font_size);
-        req.pixels_per_unit = _pixels_per_unit;
-        req.box_position = {_r.x, _r.y};
-        req.box_size = {_r.width, _r.height};
-        req.alignment = int(_t.m_alignment);
-        req.wrap = _t.m_wrap;
-        req.line_spacing = _t.m_line_spacing;
-        auto quads = font::layout(req);
-        GLuint tex = texture_id(font::atlas());
-        for (const auto& q : quads) ui_quad(tex, q.position, q.position + q.size, q.uv, _c);
-    }
-
+    // The UI builds each canvas's draw list (ui::build_draw_list); here it is only submitted.
     void draw_canvas(canvas& _cv, GLuint _fb, int _w, int _h) {
+        const ui_draw_list list = ui::build_draw_list(_cv);
         glBindFramebuffer(GL_FRAMEBUFFER, _fb);
         glViewport(0, 0, _w, _h);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_SCISSOR_TEST);
         program& p = m_ui;
         glUseProgram(p.id);
-        vec2 size = _cv.size();
-        mat4 proj = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
+        mat4 proj = glm::ortho(0.0f, list.size.x, 0.0f, list.size.y, -1.0f, 1.0f);
         glUniformMatrix4fv(p.loc("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
         glUniform1i(p.loc("u_tex"), 0);
-        float ppu = _cv.scale_factor();
-        m_batch = {};
-        _cv.object().visit_depth_first([&](const game_object& o) {
-            if (!o.active_in_hierarchy()) return true;
-            rect_transform* rt = o.get_component<rect_transform>();
-            for (const auto& c : o.components()) {
-                auto* g = dynamic_cast<graphic*>(c.get());
-                if (!g || !g->enabled() || g->destroy_pending()) continue;
-                color col = g->effective_color();
-                if (col.a <= 0.0f) continue;
-                ui_rect r = rt ? rt->canvas_rect() : ui_rect{0, 0, size.x, size.y};
-                if (auto* img = dynamic_cast<image*>(g)) {
-                    draw_image(*img, r, col);
-                } else if (auto* raw = dynamic_cast<raw_image*>(g)) {
-                    vec4 u = raw->m_uv_rect;
-                    // What cameras drew is premultiplied by its alpha (the 2D target starts clear):
-                    // composite it as such, or the edges of text would darken twice.
-                    const auto* shown = dynamic_cast<const render_texture*>(raw->m_texture.get());
-                    // A destroyed target shows nothing (rather than a white sheet).
-                    if (shown && shown->destroyed()) continue;
-                    const bool pre = shown != nullptr;
-                    color k = pre ? color(col.r * col.a, col.g * col.a, col.b * col.a, col.a) : col;
-                    ui_quad(texture_id(raw->m_texture), {r.x, r.y}, {r.x + r.width, r.y + r.height},
-                            {u.x, u.y, u.x + u.z, u.y + u.w}, k, pre);
-                } else if (auto* txt = dynamic_cast<text_label*>(g)) {
-                    draw_text(*txt, r, col, ppu);
-                }
+        const vec2 px_per_unit = list.size.x > 0 && list.size.y > 0
+                                     ? vec2(float(_w) / list.size.x, float(_h) / list.size.y) : vec2(1.0f);
+        std::vector<vertex> verts;
+        for (const ui_batch& b : list.batches) {
+            if (b.index_count == 0) continue;
+            verts.clear();
+            verts.reserve(b.index_count);
+            const vec3 n(0, 0, 1);
+            for (uint32_t i = b.first_index; i < b.first_index + b.index_count; ++i) {
+                const ui_vertex& v = list.vertices[list.indices[i]];
+                verts.push_back(vertex{{v.position, 0}, n, {v.tint.r, v.tint.g, v.tint.b, v.tint.a}, v.uv});
             }
-            return true;
-        });
-        flush_ui();
+            glScissor(GLint(std::floor(b.clip.x * px_per_unit.x)), GLint(std::floor(b.clip.y * px_per_unit.y)),
+                      GLsizei(std::ceil(b.clip.width * px_per_unit.x)), GLsizei(std::ceil(b.clip.height * px_per_unit.y)));
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, b.tex ? texture_id(b.tex) : texture_id(m_white));
+            if (b.premultiplied) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            stream_draw(verts, GL_TRIANGLES);
+        }
+        glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
@@ -897,7 +772,6 @@ private:
     std::vector<particle_system*> m_particles;
     std::vector<light*> m_lights;
     std::vector<vertex> m_vertices;
-    ui_batch m_batch;
 };
 
 }  // namespace

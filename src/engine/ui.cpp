@@ -2,9 +2,11 @@
 #include "engine/ui.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
+#include "engine/font.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/registry.h"
@@ -344,5 +346,175 @@ static component_registrar<button> s_button_reg{"button", 0, [](fields<button>& 
     f.field("target", &button::m_target);
     f.field("method", &button::m_method);
 }};
+
+// ---- draw lists -------------------------------------------------------------------------------
+
+namespace {
+
+// Appends to the current batch, or opens a new one when the texture or blending changes.
+struct draw_list_writer {
+    ui_draw_list& out;
+    ui_rect clip;
+
+    void use(const std::shared_ptr<texture>& _tex, bool _premultiplied) {
+        if (!out.batches.empty()) {
+            const ui_batch& b = out.batches.back();
+            if (b.tex == _tex && b.premultiplied == _premultiplied) return;
+        }
+        ui_batch b;
+        b.tex = _tex;
+        b.premultiplied = _premultiplied;
+        b.clip = clip;
+        b.first_index = uint32_t(out.indices.size());
+        out.batches.push_back(std::move(b));
+    }
+    uint32_t vertex(vec2 _p, vec2 _uv, color _c) {
+        out.vertices.push_back({_p, _uv, _c});
+        return uint32_t(out.vertices.size() - 1);
+    }
+    void triangle(uint32_t _a, uint32_t _b, uint32_t _c) {
+        out.indices.insert(out.indices.end(), {_a, _b, _c});
+        out.batches.back().index_count += 3;
+    }
+    // uv: x0, y0, x1, y1.
+    void quad(const std::shared_ptr<texture>& _tex, vec2 _p0, vec2 _p1, vec4 _uv, color _c, bool _pre = false) {
+        use(_tex, _pre);
+        const uint32_t a = vertex(_p0, {_uv.x, _uv.y}, _c), b = vertex({_p1.x, _p0.y}, {_uv.z, _uv.y}, _c);
+        const uint32_t c = vertex(_p1, {_uv.z, _uv.w}, _c), d = vertex({_p0.x, _p1.y}, {_uv.x, _uv.w}, _c);
+        triangle(a, b, c);
+        triangle(a, c, d);
+    }
+};
+
+void write_image(draw_list_writer& w, const image& _img, const ui_rect& _r, color _c) {
+    vec4 uv{0, 0, 1, 1};
+    std::shared_ptr<texture> tex;
+    if (_img.m_sprite && _img.m_sprite->tex) {
+        tex = _img.m_sprite->tex;
+        const vec4 s = _img.m_sprite->uv_rect;
+        uv = {s.x, s.y, s.x + s.z, s.y + s.w};
+    }
+    vec2 p0{_r.x, _r.y}, p1{_r.x + _r.width, _r.y + _r.height};
+    if (_img.m_preserve_aspect && tex && _r.width > 0 && _r.height > 0) {
+        // Fit the sprite's shape inside the rectangle, centred.
+        const float sw = _img.m_sprite->uv_rect.z * float(tex->width());
+        const float sh = _img.m_sprite->uv_rect.w * float(tex->height());
+        if (sw > 0 && sh > 0) {
+            const float k = std::min(_r.width / sw, _r.height / sh);
+            const vec2 c = (p0 + p1) * 0.5f, half = vec2(sw, sh) * k * 0.5f;
+            p0 = c - half;
+            p1 = c + half;
+        }
+    }
+    if (_img.m_type == image::image_type::simple || _img.m_fill_amount >= 1.0f) {
+        w.quad(tex, p0, p1, uv, _c);
+        return;
+    }
+    const float f = std::clamp(_img.m_fill_amount, 0.0f, 1.0f);
+    if (f <= 0.0f) return;
+    if (_img.m_fill_method == image::fill_method::horizontal || _img.m_fill_method == image::fill_method::vertical) {
+        const int axis = _img.m_fill_method == image::fill_method::horizontal ? 0 : 1;
+        vec2 q0 = p0, q1 = p1;
+        vec4 u = uv;
+        const float uv0 = axis == 0 ? uv.x : uv.y, uv1 = axis == 0 ? uv.z : uv.w;
+        if (_img.m_fill_origin == 0) {
+            q1[axis] = p0[axis] + (p1[axis] - p0[axis]) * f;
+            (axis == 0 ? u.z : u.w) = uv0 + (uv1 - uv0) * f;
+        } else {
+            q0[axis] = p1[axis] - (p1[axis] - p0[axis]) * f;
+            (axis == 0 ? u.x : u.y) = uv1 - (uv1 - uv0) * f;
+        }
+        w.quad(tex, q0, q1, u, _c);
+        return;
+    }
+    // Radial: a fan from the centre, swept from the origin side, each point pushed out to the
+    // rectangle's edge.
+    const float start = std::array<float, 4>{-90.0f, 0.0f, 90.0f, 180.0f}[size_t(std::clamp(_img.m_fill_origin, 0, 3))];
+    const float sweep = 360.0f * f * (_img.m_fill_clockwise ? -1.0f : 1.0f);
+    const int segments = std::max(1, int(std::ceil(64.0f * f)));
+    const vec2 centre = (p0 + p1) * 0.5f;
+    const vec2 half = (p1 - p0) * 0.5f;
+    auto edge = [](float deg) {
+        const vec2 d{std::cos(glm::radians(deg)), std::sin(glm::radians(deg))};
+        return d / std::max(std::abs(d.x), std::abs(d.y));  // on the unit square
+    };
+    auto to_uv = [&](vec2 unit) {
+        const vec2 t = unit * 0.5f + 0.5f;
+        return vec2(uv.x + (uv.z - uv.x) * t.x, uv.y + (uv.w - uv.y) * t.y);
+    };
+    w.use(tex, false);
+    const uint32_t mid = w.vertex(centre, to_uv(vec2(0.0f)), _c);
+    vec2 a = edge(start);
+    uint32_t prev = w.vertex(centre + a * half, to_uv(a), _c);
+    for (int i = 1; i <= segments; ++i) {
+        const vec2 b = edge(start + sweep * float(i) / float(segments));
+        const uint32_t next = w.vertex(centre + b * half, to_uv(b), _c);
+        w.triangle(mid, prev, next);
+        prev = next;
+    }
+}
+
+void write_text(draw_list_writer& w, const text_label& _t, const ui_rect& _r, color _c, float _pixels_per_unit) {
+    if (_t.m_text.empty() || !font::available()) return;
+    font::layout_request req;
+    req.text = _t.m_text;
+    req.font_size = float(_t.m_font_size);
+    req.pixels_per_unit = _pixels_per_unit;
+    req.box_position = {_r.x, _r.y};
+    req.box_size = {_r.width, _r.height};
+    req.alignment = int(_t.m_alignment);
+    req.wrap = _t.m_wrap;
+    req.line_spacing = _t.m_line_spacing;
+    const auto quads = font::layout(req);
+    if (quads.empty()) return;
+    const std::shared_ptr<texture> atlas = font::atlas();
+    for (const auto& q : quads) w.quad(atlas, q.position, q.position + q.size, q.uv, _c);
+}
+
+}  // namespace
+
+namespace ui {
+
+void append_image(ui_draw_list& _out, const image& _img, const ui_rect& _r, color _c) {
+    draw_list_writer w{_out, ui_rect{0.0f, 0.0f, _out.size.x, _out.size.y}};
+    write_image(w, _img, _r, _c);
+}
+
+ui_draw_list build_draw_list(const canvas& _cv) {
+    ui_draw_list out;
+    out.size = _cv.size();
+    draw_list_writer w{out, ui_rect{0.0f, 0.0f, out.size.x, out.size.y}};
+    const float ppu = _cv.scale_factor();
+    _cv.object().visit_depth_first([&](const game_object& o) {
+        if (!o.active_in_hierarchy()) return true;
+        rect_transform* rt = o.get_component<rect_transform>();
+        for (const auto& c : o.components()) {
+            auto* g = dynamic_cast<graphic*>(c.get());
+            if (!g || !g->enabled() || g->destroy_pending()) continue;
+            const color col = g->effective_color();
+            if (col.a <= 0.0f) continue;
+            const ui_rect r = rt ? rt->canvas_rect() : ui_rect{0, 0, out.size.x, out.size.y};
+            if (auto* img = dynamic_cast<image*>(g)) {
+                write_image(w, *img, r, col);
+            } else if (auto* raw = dynamic_cast<raw_image*>(g)) {
+                const vec4 u = raw->m_uv_rect;
+                // What cameras drew is premultiplied by its alpha (the 2D target starts clear):
+                // composite it as such, or the edges of text would darken twice.
+                const auto* shown = dynamic_cast<const render_texture*>(raw->m_texture.get());
+                // A destroyed target shows nothing (rather than a white sheet).
+                if (shown && shown->destroyed()) continue;
+                const bool pre = shown != nullptr;
+                const color k = pre ? color(col.r * col.a, col.g * col.a, col.b * col.a, col.a) : col;
+                w.quad(raw->m_texture, {r.x, r.y}, {r.x + r.width, r.y + r.height}, {u.x, u.y, u.x + u.z, u.y + u.w}, k, pre);
+            } else if (auto* txt = dynamic_cast<text_label*>(g)) {
+                write_text(w, *txt, r, col, ppu);
+            }
+        }
+        return true;
+    });
+    return out;
+}
+
+}  // namespace ui
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 // having been pressed over it) when interactable; the ui system (create_ui_system) does that
 // once per frame after the late updates, so handlers run before the frame's audio is mixed
 // and before rendering.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -168,6 +169,29 @@ public:
     void set_texture(std::shared_ptr<texture> _t) { m_texture = std::move(_t); }
 };
 
+// ---- what the renderer draws for a canvas ---------------------------------------------------
+// The canvas's widgets as triangles, built here without a renderer (so the geometry is tested
+// headless) and only submitted by the backend. Positions are canvas units from the bottom-left;
+// a batch is a run of triangles sharing a texture and a blending.
+struct ui_vertex {
+    vec2 position{0.0f};
+    vec2 uv{0.0f};
+    color tint = color::white();
+};
+struct ui_batch {
+    std::shared_ptr<texture> tex;  // null: plain white
+    bool premultiplied = false;    // tint and texture already multiplied by alpha (camera pictures)
+    ui_rect clip;                  // canvas units; nothing outside it is drawn
+    uint32_t first_index = 0;
+    uint32_t index_count = 0;
+};
+struct ui_draw_list {
+    vec2 size{0.0f};  // the canvas in canvas units (the renderer's projection)
+    std::vector<ui_vertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<ui_batch> batches;
+};
+
 // Calls its listeners when clicked. A scene names the handler as an object and a method name;
 // the method must be registered for the component type (register_ui_handler).
 class button : public component {
@@ -212,6 +236,12 @@ namespace ui {
 std::vector<canvas*> all_canvases();
 // The pointer (mouse, else first touch) in canvas units of `_c`; false when none.
 bool pointer_position(const canvas& _c, vec2& _out);
+// The draw list of a canvas: enabled widgets of active objects in hierarchy order (later on top).
+ui_draw_list build_draw_list(const canvas& _c);
+// One image's triangles in rectangle `_r` with colour `_c`, appended to `_out`: the sprite fitted
+// and centred when it preserves its aspect, cut along an axis (horizontal, vertical fill) or swept
+// around the centre (radial fill) when filled. Nothing when the fill amount is 0.
+void append_image(ui_draw_list& _out, const image& _img, const ui_rect& _r, color _c);
 // The system that clicks buttons once per frame (add it to the runtime in every mode).
 std::unique_ptr<system> create_ui_system();
 }  // namespace ui
