@@ -1,6 +1,7 @@
 #include "audio/audio_controller_sound_trigger.h"
 
 #include "core/help_lib_constants.h"
+#include "engine/physics.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 
@@ -12,8 +13,10 @@ static engine::component_registrar<audio_controller_sound_trigger> s_audio_contr
     }};
 
 void audio_controller_sound_trigger::awake() {
-    // The trigger volume itself is the object's collider, marked as a trigger in the scene data.
     object().set_layer(help_lib::c_physics_layer_tutorial_trigger);
+    // The object's collider is the trigger volume, whatever the scene data says: a solid one
+    // would stop the probe and never fire.
+    if (auto* volume = object().get_component<engine::collider>()) volume->set_trigger(true);
 }
 
 void audio_controller_sound_trigger::on_trigger_enter(engine::collider&) { on_entered(); }

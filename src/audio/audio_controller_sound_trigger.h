@@ -12,7 +12,7 @@ public:
     audio_controller* m_audio_controller = nullptr;
 
     // ---- engine callbacks
-    void awake() override;  // the tutorial-trigger layer
+    void awake() override;  // the tutorial-trigger layer; the collider made a trigger volume
     void on_trigger_enter(engine::collider& _other) override;
 
     // What entering does: play(0) (the 0.01 s minimum fade) and deactivate its own object.

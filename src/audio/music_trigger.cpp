@@ -4,6 +4,7 @@
 
 #include "audio/music_player.h"
 #include "core/help_lib_constants.h"
+#include "engine/physics.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 
@@ -16,8 +17,10 @@ static engine::component_registrar<music_trigger> s_music_trigger_reg{
     }};
 
 void music_trigger::awake() {
-    // The trigger volume itself is the object's collider, marked as a trigger in the scene data.
     object().set_layer(help_lib::c_physics_layer_tutorial_trigger);
+    // The object's collider is the trigger volume, whatever the scene data says: a solid one
+    // would stop the probe and never fire.
+    if (auto* volume = object().get_component<engine::collider>()) volume->set_trigger(true);
     m_fade_time = std::fabs(m_fade_time);
 }
 

@@ -13,7 +13,8 @@ public:
     float m_fade_time = 0.0f;                        // seconds; made non-negative on creation
 
     // ---- engine callbacks
-    // Puts the object on the tutorial-trigger layer and takes the fade time's absolute value.
+    // Puts the object on the tutorial-trigger layer, makes its collider a trigger volume and takes
+    // the fade time's absolute value.
     void awake() override;
     void on_trigger_enter(engine::collider& _other) override;
 

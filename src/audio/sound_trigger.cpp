@@ -2,6 +2,7 @@
 
 #include "core/help_lib_constants.h"
 #include "engine/clock.h"
+#include "engine/physics.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 #include "persistence/help_lib_options.h"
@@ -18,7 +19,9 @@ static engine::component_registrar<sound_trigger> s_sound_trigger_reg{
 void sound_trigger::awake() {
     object().set_layer(help_lib::c_physics_layer_tutorial_trigger);
     m_as = object().get_component<engine::audio_source>();
-    // The trigger volume itself is the object's collider, marked as a trigger in the scene data.
+    // The object's collider is the trigger volume, whatever the scene data says: a solid one
+    // would stop the probe and never fire.
+    if (auto* volume = object().get_component<engine::collider>()) volume->set_trigger(true);
     m_state = -1;
 }
 

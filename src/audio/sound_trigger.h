@@ -17,7 +17,7 @@ public:
     float m_start_time = 0.0f;             // game time of the last entry
 
     // ---- engine callbacks
-    void awake() override;  // the tutorial-trigger layer, finds the source
+    void awake() override;  // the tutorial-trigger layer, the source, the collider made a trigger
     void on_trigger_enter(engine::collider& _other) override;
 
     // What entering does: volume × sound option, play, state 0, the ignore-raycast layer.

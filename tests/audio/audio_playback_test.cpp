@@ -9,6 +9,7 @@
 #include "audio/music_player.h"
 #include "audio/music_trigger.h"
 #include "audio/sound_trigger.h"
+#include "engine/physics.h"
 #include "core/help_lib_constants.h"
 #include "core/help_lib_lookup.h"
 #include "engine/audio.h"
@@ -245,6 +246,41 @@ TEST_F(audio_playback, AnAudioControllerSoundTriggerPlaysWithTheShortestFadeOnce
     EXPECT_EQ(ac->m_fade_state, 1);
     EXPECT_FLOAT_EQ(ac->m_fade_target_time, 0.01f);
     EXPECT_FALSE(o->active_self());
+}
+
+// The three sound triggers make their own collider a trigger volume: a scene that leaves out
+// "is_trigger" still gets a volume the probe flies through and that fires, not a solid wall.
+TEST_F(audio_playback, SoundTriggersMakeTheirColliderATriggerVolumeThatTheProbePassesThrough) {
+    struct trigger_case {
+        const char* type;
+        bool (*fired)(engine::game_object&);
+    };
+    const trigger_case cases[] = {
+        {"sound_trigger", [](engine::game_object& o) { return o.get_component<game::sound_trigger>()->m_state == 0; }},
+        {"music_trigger", [](engine::game_object& o) { return !o.active_self(); }},
+        {"audio_controller_sound_trigger", [](engine::game_object& o) { return !o.active_self(); }},
+    };
+    for (const trigger_case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string name = std::string("zone_") + c.type;
+        load_json(name, R"({ "objects": [
+            { "name": ")" + name + R"(", "position": [0, 0, 4], "components": [
+              { "type": "box_collider", "size": [3, 3, 1] }, { "type": ")" + c.type + R"(" } ] },
+            { "name": "probe_)" + std::string(c.type) + R"(", "components": [
+              { "type": "sphere_collider", "radius": 0.3 },
+              { "type": "rigidbody", "use_gravity": false } ] } ] })");
+        engine::game_object* zone = rt().find_object(name);
+        engine::game_object* probe = rt().find_object(std::string("probe_") + c.type);
+        ASSERT_NE(zone, nullptr);
+        ASSERT_NE(probe, nullptr);
+        EXPECT_TRUE(zone->get_component<engine::collider>()->is_trigger());
+        probe->get_component<engine::rigidbody>()->set_velocity({0, 0, 4});
+        frames(120);  // two seconds: from z 0 through the volume at z 4 and beyond
+        EXPECT_TRUE(c.fired(*zone));
+        EXPECT_GT(probe->get_transform().position().z, 6.0f) << "the probe was stopped by the volume";
+        probe->set_active(false);
+        zone->set_active(false);
+    }
 }
 
 // The helpers every tool uses on its loops: start only what is silent, stop only what plays.

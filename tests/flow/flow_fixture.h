@@ -40,8 +40,6 @@ inline std::string progress_file(int _seq, std::vector<std::vector<int>> _prog =
 class stage_fixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::input::feed() = engine::input::device_feed{};
-        engine::physics::reset_settings();
         engine::resources::set_root(PERISTALSIS_SOURCE_RESOURCES);
         engine::files::set_data_folder(m_data.path);
         engine::prefs::reload();
@@ -54,16 +52,12 @@ protected:
                 s->doc = nlohmann::ordered_json::parse(R"({"objects":[{"name":"loading_marker"}]})");
                 return s;
             });
-        engine::resources::clear_cache();
         m_rt = std::make_unique<engine::runtime>(engine::runtime_config{});
     }
     void TearDown() override {
         m_rt.reset();
-        engine::resources::clear_cache();
         engine::files::set_data_folder({});
         engine::prefs::reload();
-        engine::input::feed() = engine::input::device_feed{};
-        engine::physics::reset_settings();
         for (int t = 1; t <= 5; ++t) game::level_links::set_tool(t, {});
     }
 

@@ -159,6 +159,33 @@ TEST_P(fade_timing, FadeToBlackFinishesOnTheFrameItsDurationHasPassedAndStaysBla
 
 INSTANTIATE_TEST_SUITE_P(durations, fade_timing, ::testing::ValuesIn(c_timing_cases));
 
+// Frame times that do not add up exactly (a wall clock) can end a hair short of the duration:
+// within the approximately-equal tolerance the fade is over on that frame, not a frame later;
+// further short of it, it is not over yet.
+TEST_F(fades, AFadeAHairShortOfItsDurationSnapsToTheEnd) {
+    struct short_case {
+        double short_by;  // seconds short of the duration after the last frame
+        bool finished;
+    };
+    const short_case cases[] = {{4e-7, true}, {1e-7, true}, {5e-6, false}, {1e-3, false}};
+    for (const short_case& c : cases) {
+        SCOPED_TRACE(c.short_by);
+        const std::string name = "menu_" + std::to_string(c.short_by);
+        load_json(name, fade_scene("fade_from_black_graphic"));
+        auto* fade = help_lib::get_fade_from_black();
+        ASSERT_NE(fade, nullptr);
+        const double start = engine::clock::time_precise();
+        for (int i = 0; i < 59; ++i) rt().step_frame(1.0f / 60.0f);
+        ASSERT_FALSE(fade->m_is_finished);
+        rt().step_frame(float(start + 1.0 - c.short_by - engine::clock::time_precise()));
+        EXPECT_EQ(fade->m_is_finished, c.finished);
+        if (c.finished) EXPECT_EQ(fade->m_graphic->get_color(), color(0, 0, 0, 0));
+        else EXPECT_GT(fade->m_graphic->get_color().a, 0.0f);
+        engine::destroy(&fade->object());
+        rt().step_frame(0.0f);
+    }
+}
+
 TEST_F(fades, FadeFromBlackFollowsADurationChangedAfterItStarted) {
     load_json("menu", fade_scene("fade_from_black_graphic"));
     auto* fade = help_lib::get_fade_from_black();

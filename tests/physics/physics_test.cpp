@@ -214,6 +214,35 @@ TEST_F(Physics, TriggerEnterAndExitFireOnceToBothObjects) {
     EXPECT_EQ(mover_spy->m_events, (std::vector<std::string>{"enter:volume", "exit:volume"}));
 }
 
+// A collider that moves from one trigger volume into another within one step leaves the first
+// before it enters the second, on both sides of each pair.
+TEST_F(Physics, MovingFromOneTriggerIntoAnotherInOneStepExitsBeforeItEnters) {
+    game_object* first = box("first", {0, 0, 0}, {1, 1, 1});
+    first->get_component<box_collider>()->set_trigger(true);
+    game_object* second = box("second", {3, 0, 0}, {1, 1, 1});
+    second->get_component<box_collider>()->set_trigger(true);
+    game_object* mover = make("mover");
+    mover->add_component<sphere_collider>()->set_radius(0.2f);
+    auto* rb = mover->add_component<rigidbody>();
+    rb->set_kinematic(true);
+    auto* spy = mover->add_component<trigger_spy>();
+    steps(2);
+    ASSERT_EQ(spy->m_events, (std::vector<std::string>{"enter:first"}));
+    // Put straight into the second volume: one step sees both changes.
+    rb->set_position({3, 0, 0});
+    steps(1);
+    EXPECT_EQ(spy->m_events, (std::vector<std::string>{"enter:first", "exit:first", "enter:second"}));
+    // And back, with the volumes' own callbacks in the same order.
+    auto* first_spy = first->add_component<trigger_spy>();
+    auto* second_spy = second->add_component<trigger_spy>();
+    spy->m_events.clear();
+    rb->set_position({0, 0, 0});
+    steps(1);
+    EXPECT_EQ(spy->m_events, (std::vector<std::string>{"exit:second", "enter:first"}));
+    EXPECT_EQ(first_spy->m_events, (std::vector<std::string>{"enter:mover"}));
+    EXPECT_EQ(second_spy->m_events, (std::vector<std::string>{"exit:mover"}));
+}
+
 TEST_F(Physics, TriggerReportsOnTheStepOfContactNotLater) {
     game_object* volume = box("volume", {0, 0, 0}, {1, 1, 1});
     volume->get_component<box_collider>()->set_trigger(true);
