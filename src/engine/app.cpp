@@ -35,6 +35,10 @@ std::map<std::string, tool_entry>& tools() {
     static std::map<std::string, tool_entry> t;
     return t;
 }
+std::vector<startup_hook>& startup_hooks() {
+    static std::vector<startup_hook> h;
+    return h;
+}
 std::map<std::string, app_command>& commands() {
     static std::map<std::string, app_command> c;
     return c;
@@ -192,6 +196,13 @@ void register_system_factory(system_slot slot, system_factory f) {
     list.insert(place, {slot, std::move(f)});
 }
 
+void register_startup_hook(startup_hook h) { startup_hooks().push_back(std::move(h)); }
+
+window_request& app_window_request() {
+    static window_request r;
+    return r;
+}
+
 void register_app_command(std::string name, app_command c) { commands()[std::move(name)] = std::move(c); }
 
 static bool read_build_list(std::vector<std::string>& out) {
@@ -259,6 +270,10 @@ int run_app(int argc, char** argv) {
             return 1;
         }
     }
+
+    // The game's start-up work (its options) decides how the window opens.
+    app_window_request() = window_request{};
+    for (const auto& h : startup_hooks()) h(app_window_request());
 
     runtime rt(cfg);
     rt.set_build_scenes(build_list);

@@ -57,6 +57,22 @@ void register_app_command(std::string name, app_command c);
 using app_tool = std::function<int(const std::vector<std::string>& args)>;
 void register_app_tool(std::string option, int arg_count, std::string usage, app_tool t);
 
+// How the window opens, as the game asks before it is made (the player's display options).
+// Unset fields keep the platform's defaults; the command line's --windowed wins over it.
+struct window_request {
+    bool m_given = false;     // the game asked for something
+    bool m_fullscreen = false;  // full screen at the display's resolution
+    int m_width = 0;          // window size in pixels when not full screen
+    int m_height = 0;
+    int m_vsync = 1;
+};
+// Work that has to run once the resources and the data folder are known and before the systems
+// (and so the window) are made: the game reads its options file here and fills the request.
+using startup_hook = std::function<void(window_request&)>;
+void register_startup_hook(startup_hook h);
+// This run's request, filled by the start-up hooks (the platform's factory reads it).
+window_request& app_window_request();
+
 // The whole program: returns the exit code.
 int run_app(int argc, char** argv);
 

@@ -369,6 +369,7 @@ bool fullscreen() { return s_state.m_fullscreen; }
 void set_resolution(int _width, int _height, bool _fullscreen) {
     _width = std::max(1, _width);
     _height = std::max(1, _height);
+    if (s_state.m_config.m_size_locked) return;
     if (s_state.m_mode != mode::windowed || !s_state.m_window) {
         s_state.m_width = _width;
         s_state.m_height = _height;

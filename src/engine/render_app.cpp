@@ -56,9 +56,25 @@ private:
 window::config config_from(const app_options& _o) {
     window::config c;
     c.m_mode = _o.headless ? window::mode::headless : _o.offscreen ? window::mode::offscreen : window::mode::windowed;
+    const window_request& r = app_window_request();
+    if (r.m_given) {
+        c.m_vsync = r.m_vsync;
+        // Offscreen frames are never shown: only a window's size is taken from the request.
+        c.m_fullscreen = r.m_fullscreen && c.m_mode == window::mode::windowed;
+        if (!r.m_fullscreen && r.m_width > 0 && r.m_height > 0) {
+            c.m_width = r.m_width;
+            c.m_height = r.m_height;
+        }
+    }
+    // An offscreen frame is never shown: it keeps the size it opened with, so pictures of a run
+    // are the same whatever display the options were saved on.
+    c.m_size_locked = c.m_mode == window::mode::offscreen;
+    // The command line's size wins, for the whole run.
     if (_o.windowed) {
         c.m_width = _o.windowed->first;
         c.m_height = _o.windowed->second;
+        c.m_fullscreen = false;
+        c.m_size_locked = true;
     }
     return c;
 }

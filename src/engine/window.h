@@ -32,6 +32,9 @@ struct config {
     // Offscreen only: read SDL's devices too (tests plug in virtual controllers). A window
     // always reads them.
     bool m_offscreen_devices = false;
+    // The size is fixed for the run (the command line's, or an offscreen run's): later
+    // set_resolution calls keep it.
+    bool m_size_locked = false;
     std::string m_title = "Peristalsis";
 };
 
@@ -56,6 +59,7 @@ int width();
 int height();
 bool fullscreen();
 // Changes the window's size and full-screen state (full screen uses the display's resolution).
+// A size locked by the configuration (--windowed, or an offscreen run) stays as it is.
 void set_resolution(int _width, int _height, bool _fullscreen);
 
 // ---- pacing
