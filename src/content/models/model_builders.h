@@ -89,4 +89,12 @@ mesh make_funny_eye();
 mesh make_tubby();
 mesh make_tubby_gib();
 
+// ---- the probe's tools (models_tools.cpp) ----
+mesh make_cutter_arm();
+mesh make_cutter_blade();
+mesh make_cutter_bolt();
+mesh make_scanner_head();
+mesh make_scanner_spinner(int _ring);
+mesh make_scanner_light_cone();
+
 }  // namespace content::models

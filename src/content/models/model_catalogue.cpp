@@ -35,6 +35,15 @@ std::vector<model_entry> build_catalogue() {
         {"door_leaf", r::part, make_door_leaf},
         {"scallop_top", r::part, make_scallop_top},
         {"funny_eye", r::part, make_funny_eye},
+        // The tools in front of the lens and their moving parts.
+        {"cutter_arm", r::part, make_cutter_arm},
+        {"cutter_blade", r::part, make_cutter_blade},
+        {"cutter_bolt", r::part, make_cutter_bolt},
+        {"scanner_head", r::part, make_scanner_head},
+        {"scanner_spinner_0", r::part, [] { return make_scanner_spinner(0); }},
+        {"scanner_spinner_1", r::part, [] { return make_scanner_spinner(1); }},
+        {"scanner_spinner_2", r::part, [] { return make_scanner_spinner(2); }},
+        {"scanner_light_cone", r::part, make_scanner_light_cone},
         // The single gibs the asset tables name.
         {"louse_gib_0", r::gib, make_louse_gib},
         {"tick_gib_0", r::gib, make_tick_gib},
