@@ -56,7 +56,7 @@ void level_intro_controller::awake() {
     m_patients.clear();
     for (const char* path : c_patient_paths) m_patients.push_back(engine::find_object(path));
     m_cinematic_cam = help_lib::find_object<cinematic_camera>();
-    auto* cam_2d = help_lib::find_component<engine::camera>("/2d_camera");
+    engine::camera* cam_2d = help_lib::find_component<engine::camera>("/2d_camera");
     auto* cam_3d = help_lib::find_component<engine::camera>("/3d_camera");
     auto* raw_3d = help_lib::find_component<engine::raw_image>("/canvas/raw_image_3d");
     auto* raw_2d = help_lib::find_component<engine::raw_image>("/canvas/raw_image_2d");
@@ -68,13 +68,20 @@ void level_intro_controller::awake() {
     m_title_continue = find_label("/title_canvas/continue");
     m_whoosh_sound = help_lib::find_component<audio_controller>("/horror_whoosh_sound");
 
+    m_cam_2d = cam_2d;
+    m_cam_3d = cam_3d;
+    m_raw_image_2d = raw_2d;
+    m_raw_image_3d = raw_3d;
     engine::window::set_target_frame_rate(-1);
     engine::window::set_vsync_count(game_options::s_vsync);
-    help_lib::resize_2d_render_texture(cam_2d, raw_2d);
-    help_lib::resize_3d_render_texture(cam_3d, raw_3d);
 }
 
 void level_intro_controller::start() {
+    // Sized when the scene starts rather than when it is built, so that the scene as loaded
+    // still names its two render-target assets (a dump of it loads back); both come before the
+    // first frame is drawn.
+    help_lib::resize_2d_render_texture(m_cam_2d, m_raw_image_2d);
+    help_lib::resize_3d_render_texture(m_cam_3d, m_raw_image_3d);
     m_lvl_index = story_support::current_level_index("level_intro_scene");
 
     if (PSX_Dither_ImageEffect* dither = help_lib::get_dither_effect())

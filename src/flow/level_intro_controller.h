@@ -16,7 +16,9 @@
 #include "flow/dialogue_updater.h"
 
 namespace engine {
+class camera;
 class game_object;
+class raw_image;
 class image;
 class text_label;
 }  // namespace engine
@@ -39,6 +41,11 @@ public:
     engine::game_object* m_doctor = nullptr;
     std::vector<engine::game_object*> m_patients;   // by level index
     audio_controller* m_whoosh_sound = nullptr;
+    // The cameras and raw images of the two low-resolution targets, sized when the scene starts.
+    engine::camera* m_cam_2d = nullptr;
+    engine::camera* m_cam_3d = nullptr;
+    engine::raw_image* m_raw_image_2d = nullptr;
+    engine::raw_image* m_raw_image_3d = nullptr;
 
     // ---- state (set when the scene starts)
     std::unique_ptr<dialogue_updater> m_dialogue_updater;

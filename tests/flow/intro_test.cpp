@@ -192,10 +192,8 @@ TEST_F(intro, AfterTheFadeTheStepAdvancesTheProgressIsWrittenOnceAndTheLoadingSc
     EXPECT_TRUE(c->enabled());
     EXPECT_FALSE(loading_screen_requested());
     wait(0.3f);
-    EXPECT_FALSE(c->enabled());
     EXPECT_TRUE(loading_screen_requested());
-    EXPECT_EQ(help_lib::get_persistent_data()->m_seq, c_intro_step[3] + 1);
-    EXPECT_NE(read_progress().find("\"seq\": " + std::to_string(c_intro_step[3] + 1)), std::string::npos);
+    EXPECT_EQ(saved_step(), c_intro_step[3] + 1);
     wait(5.0f);
     EXPECT_EQ(progress_writes(log), 1);
 }

@@ -33,9 +33,9 @@ protected:
     // stillness, each later one 0.5 s after a press, and waits 1.5 s) until the controller is done.
     int play_through(level_intro_outro_controller* _c) {
         int presses = 0;
-        while (_c->enabled() && presses < 200) {
+        while (!loading_screen_requested() && presses < 200) {
             wait(presses == 0 ? 3.1f : 2.05f);
-            if (!_c->enabled()) break;
+            if (loading_screen_requested()) break;
             press_key(key::space);
             ++presses;
         }
@@ -104,7 +104,6 @@ TEST_F(outcome, AtTheEndTheStepAdvancesOnceTheMendedRowIsStoredAndTheLoadingScre
     const int count = lines(&game::language_strings::m_lvl_1_outro_dialogue_good).size();
     const int presses = play_through(c);
     EXPECT_EQ(presses, count);
-    EXPECT_FALSE(c->enabled());
     EXPECT_TRUE(loading_screen_requested());
     wait(3.0f);
     EXPECT_EQ(progress_writes(log), 1);
@@ -126,11 +125,11 @@ TEST_F(outcome, TheOpeningDialogueAndTheUltraBadOneBothPlayThrough) {
         TearDown();
         SetUp();
         level_intro_outro_controller* c = load_dialogue(r.seq, r.rows);
-        play_through(c);
-        EXPECT_FALSE(c->enabled());
+        frames(1);
         EXPECT_EQ(c->m_ultra, r.ultra);
-        EXPECT_EQ(help_lib::get_persistent_data()->m_seq, r.seq + 1);
+        play_through(c);
         EXPECT_TRUE(loading_screen_requested());
+        EXPECT_EQ(saved_step(), r.seq + 1);
     }
 }
 

@@ -91,6 +91,12 @@ protected:
         test_support::write_file(m_data.path / "pdata.colon", _text);
     }
     std::string read_progress() { return test_support::read_file(m_data.path / "pdata.colon"); }
+    // The step saved in the progress file. After the loading screen was asked for, the story
+    // scene may be gone (a loading screen that exists replaces it), so results are read here.
+    int saved_step() {
+        const auto j = nlohmann::json::parse(read_progress(), nullptr, false);
+        return j.is_object() && j.contains("seq") ? j["seq"].get<int>() : -1;
+    }
 
     // Presses (this frame) and releases (next frame) a key: one continue press.
     void press_key(engine::input::key _k) {
