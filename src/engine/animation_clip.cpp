@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/json_map.h"
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/resources.h"
@@ -179,8 +180,8 @@ json animation_clip::to_json() const {
 
 namespace {
 float number_at(const json& key, size_t i, const std::string& what) {
-    if (!key[i].is_number()) throw data_error(what + ": keys hold numbers");
-    return key[i].get<float>();
+    if (const std::optional<float> v = json_map::number_as<float>(key[i])) return *v;
+    throw data_error(what + ": keys hold numbers a float can hold");
 }
 
 void read_vec_keys(const json& j, animation_keys<vec3>& out, const std::string& what) {
@@ -224,9 +225,9 @@ std::shared_ptr<animation_clip> animation_clip::from_json(const json& j,
         clip->name = j["name"].get<std::string>();
     }
     std::string what = "clip \"" + clip->name + "\"";
-    if (!j.contains("length") || !j["length"].is_number())
-        throw data_error(what + ": \"length\" (seconds) is required");
-    clip->length = j["length"].get<float>();
+    const std::optional<float> length = j.contains("length") ? json_map::number_as<float>(j["length"]) : std::nullopt;
+    if (!length) throw data_error(what + ": \"length\" (seconds) is required");
+    clip->length = *length;
     if (j.contains("wrap")) {
         if (!j["wrap"].is_string() || !parse_wrap_mode(j["wrap"].get<std::string>(), clip->wrap))
             throw data_error(what + ": \"wrap\" is one of once, loop, ping_pong, clamp_forever");
@@ -305,7 +306,7 @@ static resources::registrar s_clip_files{[] {
             auto text = resources::load_text(path);
             if (!text) return nullptr;
             try {
-                json j = json::parse(*text);
+                json j = json_map::parse(*text);
                 std::string_view base = path.substr(path.rfind('/') == std::string_view::npos
                                                         ? 0
                                                         : path.rfind('/') + 1);

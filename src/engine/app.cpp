@@ -9,6 +9,7 @@
 #include "engine/clock.h"
 #include "engine/files.h"
 #include "engine/input_script.h"
+#include "engine/json_map.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
@@ -209,7 +210,7 @@ static bool read_build_list(std::vector<std::string>& out) {
     auto text = resources::load_text("scenes/scene_list");
     if (!text) return false;
     try {
-        auto j = nlohmann::json::parse(*text);
+        auto j = json_map::parse(*text);
         for (const auto& s : j.at("scenes")) out.push_back(s.get<std::string>());
         return true;
     } catch (const std::exception& e) {

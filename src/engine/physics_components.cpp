@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_map.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/physics_detail.h"
@@ -217,8 +218,8 @@ std::shared_ptr<physics_material> load_physics_material(std::string_view path) {
     if (!text) return nullptr;
     auto m = std::make_shared<physics_material>();
     m->name = std::string(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
-    const auto doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    json_map::json doc;
+    if (!json_map::parse(*text, doc) || !doc.is_object()) {
         log_error("physics: material \"" + std::string(path) + "\" is not a JSON object; using defaults");
         return m;
     }
@@ -231,10 +232,13 @@ std::shared_ptr<physics_material> load_physics_material(std::string_view path) {
         else if (v == "maximum") out = physics_material::combine::maximum;
         else log_error("physics: material \"" + std::string(path) + "\": unknown " + key + " \"" + v + "\"");
     };
-    if (doc.contains("friction") && doc["friction"].is_number()) m->friction = doc["friction"].get<float>();
-    else if (doc.contains("dynamic_friction") && doc["dynamic_friction"].is_number())
-        m->friction = doc["dynamic_friction"].get<float>();
-    if (doc.contains("bounciness") && doc["bounciness"].is_number()) m->bounciness = doc["bounciness"].get<float>();
+    // Numbers a float cannot hold are skipped like values of the wrong type.
+    auto number = [&](const char* key) -> std::optional<float> {
+        return doc.contains(key) ? json_map::number_as<float>(doc[key]) : std::nullopt;
+    };
+    if (auto f = number("friction")) m->friction = *f;
+    else if (auto d = number("dynamic_friction")) m->friction = *d;
+    if (auto b = number("bounciness")) m->bounciness = *b;
     read_combine("friction_combine", m->friction_combine);
     read_combine("bounce_combine", m->bounce_combine);
     return m;

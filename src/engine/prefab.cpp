@@ -1,5 +1,6 @@
 #include "engine/prefab.h"
 
+#include "engine/json_map.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/runtime.h"
@@ -18,7 +19,7 @@ std::shared_ptr<prefab> load_prefab_file(std::string_view path) {
     auto text = resources::load_text(path);
     if (!text) return nullptr;
     try {
-        auto doc = nlohmann::ordered_json::parse(*text);
+        auto doc = json_map::parse(*text);
         if (!doc.is_object()) {
             log_error("template: resources/" + std::string(path) + ".json must hold one object description");
             return nullptr;

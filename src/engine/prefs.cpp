@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/files.h"
+#include "engine/json_map.h"
 #include "engine/log.h"
 
 namespace engine::prefs {
@@ -30,7 +31,7 @@ json& values() {
         s.values = json::object();
         if (auto text = files::read_text(s.loaded_from)) {
             try {
-                json j = json::parse(*text);
+                json j = json_map::parse(*text);
                 if (j.is_object()) s.values = std::move(j);
                 else log_error("prefs: " + s.loaded_from.string() + " is not a JSON object; starting empty");
             } catch (const std::exception& e) {
@@ -47,7 +48,8 @@ bool has_key(std::string_view key) { return values().contains(std::string(key));
 int get_int(std::string_view key, int default_value) {
     const json& v = values();
     auto it = v.find(std::string(key));
-    return (it != v.end() && it->is_number_integer()) ? it->get<int>() : default_value;
+    if (it == v.end()) return default_value;
+    return json_map::number_as<int>(*it).value_or(default_value);
 }
 
 void set_int(std::string_view key, int value) { values()[std::string(key)] = value; }

@@ -1,7 +1,9 @@
 #include "engine/registry.h"
 
+#include <climits>
 #include <map>
 
+#include "engine/json_map.h"
 #include "engine/scene.h"
 #include "engine/scene_loader.h"
 
@@ -19,8 +21,9 @@ registry_state& reg() {
 }
 
 float number(const json& j) {
-    if (!j.is_number()) throw data_error("expected a number, got " + j.dump());
-    return j.get<float>();
+    // A number too large for a float is refused rather than converted.
+    if (const std::optional<float> v = json_map::number_as<float>(j)) return *v;
+    throw data_error("expected a number, got " + json_map::describe(j));
 }
 std::vector<float> numbers(const json& j, size_t min_n, size_t max_n, const char* what) {
     if (!j.is_array() || j.size() < min_n || j.size() > max_n)
@@ -67,8 +70,10 @@ void field_traits<float>::read(const json& j, float& v, load_context&) { v = num
 json field_traits<float>::write(const float& v) { return v; }
 
 void field_traits<int>::read(const json& j, int& v, load_context&) {
-    if (!j.is_number_integer()) throw data_error("expected an integer, got " + j.dump());
-    v = j.get<int>();
+    const std::optional<int> n = json_map::number_as<int>(j);
+    if (!n) throw data_error("expected an integer from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX) +
+                             ", got " + json_map::describe(j));
+    v = *n;
 }
 json field_traits<int>::write(const int& v) { return v; }
 

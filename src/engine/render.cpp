@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/clock.h"
+#include "engine/json_map.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/registry.h"
@@ -189,10 +190,10 @@ vec2 material::get_texture_scale(int _id) const {
 
 std::shared_ptr<material> material::from_json(std::string_view _path, std::string_view _text) {
     try {
-        auto j = json::parse(_text.begin(), _text.end());
+        auto j = json_map::parse(_text);
         if (!j.is_object()) throw data_error("not a JSON object");
-        auto m = std::make_shared<material>(j.value("shader", std::string("psx_lit")));
-        m->m_render_queue = j.value("render_queue", m->m_render_queue);
+        auto m = std::make_shared<material>(json_map::get<std::string>(j.value("shader", json("psx_lit")), "shader"));
+        json_map::read_member(j, "render_queue", m->m_render_queue);
         if (j.contains("properties")) {
             const auto& props = j.at("properties");
             if (!props.is_object()) throw data_error("\"properties\" is not an object");
@@ -203,8 +204,8 @@ std::shared_ptr<material> material::from_json(std::string_view _path, std::strin
                 if (key.size() > 3 && key.ends_with("_ST")) {
                     if (!v.is_array() || v.size() != 4) throw data_error(key + ": expected [sx, sy, ox, oy]");
                     int id = property_to_id(key.substr(0, key.size() - 3));
-                    m->set_texture_scale(id, {v[0].get<float>(), v[1].get<float>()});
-                    m->set_texture_offset(id, {v[2].get<float>(), v[3].get<float>()});
+                    m->set_texture_scale(id, {json_map::get<float>(v[0], key), json_map::get<float>(v[1], key)});
+                    m->set_texture_offset(id, {json_map::get<float>(v[2], key), json_map::get<float>(v[3], key)});
                 } else if (v.is_string()) {
                     auto tex = resources::load<texture2d>(v.get<std::string>());
                     std::shared_ptr<texture> t = tex;
@@ -212,10 +213,11 @@ std::shared_ptr<material> material::from_json(std::string_view _path, std::strin
                     if (!t) throw data_error(key + ": unknown texture \"" + v.get<std::string>() + "\"");
                     m->set_texture(property_to_id(key), t);
                 } else if (v.is_number()) {
-                    m->set_float(property_to_id(key), v.get<float>());
+                    m->set_float(property_to_id(key), json_map::get<float>(v, key));
                 } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-                    m->set_vector(property_to_id(key), vec4(v[0].get<float>(), v[1].get<float>(),
-                                                            v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f));
+                    m->set_vector(property_to_id(key),
+                                  vec4(json_map::get<float>(v[0], key), json_map::get<float>(v[1], key),
+                                       json_map::get<float>(v[2], key), v.size() == 4 ? json_map::get<float>(v[3], key) : 1.0f));
                 } else {
                     throw data_error(key + ": expected a number, a colour or a texture path");
                 }

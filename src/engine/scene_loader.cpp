@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/json_map.h"
 #include "engine/log.h"
 #include "engine/prefab.h"
 #include "engine/registry.h"
@@ -20,17 +21,21 @@ const std::set<std::string, std::less<>> c_object_keys = {
     "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
     "template", "comment", "world"};
 
+float read_float(const json& j, const char* what) {
+    if (const std::optional<float> v = json_map::number_as<float>(j)) return *v;
+    throw data_error(std::string("\"") + what + "\" must hold numbers a float can hold, got " + json_map::describe(j));
+}
+
 vec3 read_vec3(const json& j, const char* what) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-        throw data_error(std::string("\"") + what + "\" must be [x, y, z], got " + j.dump());
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    if (!j.is_array() || j.size() != 3)
+        throw data_error(std::string("\"") + what + "\" must be [x, y, z], got " + json_map::describe(j));
+    return {read_float(j[0], what), read_float(j[1], what), read_float(j[2], what)};
 }
 
 quat read_rotation(const json& j) {
     if (j.is_array() && j.size() == 4) {
-        for (const auto& e : j)
-            if (!e.is_number()) throw data_error("\"rotation\" must hold numbers");
-        return math::unit(quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+        return math::unit(quat(read_float(j[3], "rotation"), read_float(j[0], "rotation"),
+                               read_float(j[1], "rotation"), read_float(j[2], "rotation")));
     }
     return math::unit(math::euler(read_vec3(j, "rotation")));
 }
@@ -101,7 +106,7 @@ public:
             m_object_path = f.object_path;
             try {
                 f.fn(*this);
-            } catch (const data_error& e) {
+            } catch (const std::exception& e) {
                 fail(e.what());
             }
         }
@@ -169,8 +174,9 @@ private:
             }
             if (desc.contains("layer")) {
                 const json& l = desc["layer"];
-                if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31) fail("\"layer\" must be 0..31");
-                obj.set_layer(l.get<int>());
+                const std::optional<int> layer = json_map::number_as<int>(l);
+                if (!layer || *layer < 0 || *layer > 31) fail("\"layer\" must be 0..31");
+                obj.set_layer(*layer);
             }
             if (desc.contains("active")) {
                 if (!desc["active"].is_boolean()) fail("\"active\" must be true or false");
@@ -180,7 +186,7 @@ private:
             if (desc.contains("position")) t.set_local_position(read_vec3(desc["position"], "position"));
             if (desc.contains("rotation")) t.set_local_rotation(read_rotation(desc["rotation"]));
             if (desc.contains("scale")) t.set_local_scale(read_vec3(desc["scale"], "scale"));
-        } catch (const data_error& e) {
+        } catch (const std::exception& e) {
             if (std::string(e.what()).find(m_label) == 0) throw;
             fail(e.what());
         }
@@ -218,7 +224,7 @@ private:
             if (!f) fail("component \"" + type_name + "\": unknown field \"" + k + "\"");
             try {
                 f->read(*c, v, *this);
-            } catch (const data_error& e) {
+            } catch (const std::exception& e) {
                 fail("component \"" + type_name + "\", field \"" + k + "\": " + e.what());
             }
         }
@@ -249,7 +255,7 @@ bool build_scene_text(std::string_view text, std::string_view label, std::vector
                       std::string& error) {
     json doc;
     try {
-        doc = json::parse(text.begin(), text.end());
+        doc = json_map::parse(text);
     } catch (const std::exception& e) {
         error = std::string(label) + ": invalid JSON: " + e.what();
         return false;
@@ -271,7 +277,7 @@ bool build_scene_objects(const json& doc, std::string_view label, std::vector<st
             b.m_batch_roots.push_back(roots.back().get());
         }
         b.run_fixups();
-    } catch (const data_error& e) {
+    } catch (const std::exception& e) {
         error = e.what();
         roots.clear();
         return false;
@@ -286,7 +292,7 @@ std::unique_ptr<game_object> build_object(const json& desc, std::string_view lab
         b.m_batch_roots.push_back(o.get());
         b.run_fixups();
         return o;
-    } catch (const data_error& e) {
+    } catch (const std::exception& e) {
         error = e.what();
         return nullptr;
     }

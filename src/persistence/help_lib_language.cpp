@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "engine/json_map.h"
 #include "engine/platform.h"
 #include "persistence/language_file.h"
 #include "persistence/string_table.h"
@@ -18,7 +19,7 @@ string_table help_lib::language_json_to_arrays(std::string_view _json, std::stri
     };
     engine::json_map::json j;
     try {
-        j = engine::json_map::json::parse(_json.begin(), _json.end());
+        j = engine::json_map::parse(_json);
     } catch (const std::exception& e) {
         return fail(std::string("invalid JSON: ") + e.what());
     }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app.h"
+#include "engine/json_map.h"
 #include "engine/resources.h"
 
 namespace game {
@@ -21,7 +22,7 @@ bool print_language_table(std::string_view _name, std::string_view _array, std::
     }
     nlohmann::ordered_json j;
     try {
-        j = nlohmann::ordered_json::parse(*text);
+        j = engine::json_map::parse(*text);
     } catch (const std::exception& e) {
         _err << "\"" << path << "\" is not valid JSON: " << e.what() << "\n";
         return false;

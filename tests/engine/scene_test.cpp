@@ -155,6 +155,15 @@ TEST_F(Scenes, BadSceneDataFailsWithAMessageNamingFileAndObject) {
         {"bad vector", R"({"objects":[{"name":"a","position":[0,0]}]})", "\"position\" must be [x, y, z]"},
         {"not a scene", R"([1,2])", "an \"objects\" list"},
         {"layer", R"({"objects":[{"name":"a","layer":40}]})", "\"layer\" must be 0..31"},
+        // Numbers the field cannot hold are errors, never converted.
+        {"layer past 32 bits", R"({"objects":[{"name":"a","layer":4294967297}]})", "\"layer\" must be 0..31"},
+        {"integer past 32 bits", R"({"objects":[{"name":"a","components":[{"type":"test_recorder","m_counter":4294967297}]}]})",
+         "field \"m_counter\": expected an integer"},
+        {"fraction for an integer", R"({"objects":[{"name":"a","components":[{"type":"test_recorder","m_counter":-5.7}]}]})",
+         "field \"m_counter\": expected an integer"},
+        {"position past a float", R"({"objects":[{"name":"a","position":[1e39,0,0]}]})", "\"position\" must hold numbers"},
+        {"mass past a float", R"({"objects":[{"name":"a","components":[{"type":"rigidbody","mass":-1e300}]}]})",
+         "field \"mass\": expected a number"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rt().load_scene_from_json("bad", c.text, "bad.json"), nullptr) << c.name;
