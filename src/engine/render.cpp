@@ -33,10 +33,9 @@ int s_screenshots_written = 0;
 hooks& current_hooks() { return s_hooks; }
 void set_available(bool _available) { s_available = _available; }
 namespace {
-uint32_t s_generation = 0;
+uint64_t s_next_object_id = 0;
 }
-uint32_t generation() { return s_generation; }
-uint32_t next_generation() { return ++s_generation; }
+uint64_t new_object_id() { return ++s_next_object_id; }
 std::vector<std::string> take_screenshot_requests() { return std::exchange(s_screenshot_requests, {}); }
 void screenshot_written() { ++s_screenshots_written; }
 frame_counters& counters() {
@@ -72,6 +71,25 @@ namespace {
 uint8_t to_byte(float _v) { return uint8_t(std::lround(std::clamp(_v, 0.0f, 1.0f) * 255.0f)); }
 int s_live_render_textures = 0;
 }  // namespace
+
+texture::texture() : m_render_id(render_backend::new_object_id()) {}
+texture::texture(const texture& _other)
+    : m_name(_other.m_name), m_nearest(_other.m_nearest), m_repeat(_other.m_repeat), m_version(_other.m_version),
+      m_width(_other.m_width), m_height(_other.m_height), m_render_id(render_backend::new_object_id()) {}
+texture& texture::operator=(const texture& _other) {
+    if (this == &_other) return *this;
+    m_name = _other.m_name;
+    m_nearest = _other.m_nearest;
+    m_repeat = _other.m_repeat;
+    m_width = _other.m_width;
+    m_height = _other.m_height;
+    // Another picture in this texture: the renderer uploads it again.
+    m_version = std::max(m_version, _other.m_version) + 1;
+    return *this;
+}
+texture::~texture() {
+    if (auto& release = render_backend::current_hooks().release_texture) release(m_render_id);
+}
 
 texture2d::texture2d(int _width, int _height, color _fill) {
     resize(_width, _height);
@@ -117,7 +135,7 @@ void render_texture::destroy() {
     if (m_destroyed) return;
     m_destroyed = true;
     --s_live_render_textures;
-    if (auto& release = render_backend::current_hooks().release_render_texture) release(*this);
+    if (auto& release = render_backend::current_hooks().release_texture) release(render_id());
 }
 
 int render_texture::live_count() { return s_live_render_textures; }
@@ -242,9 +260,10 @@ material* renderer::get_material() {
     return m_material.get();
 }
 
+mesh_renderer::mesh_renderer() : m_render_id(render_backend::new_object_id()) {}
+
 mesh_renderer::~mesh_renderer() {
-    if (m_gpu_vao)
-        if (auto& release = render_backend::current_hooks().release_mesh) release(*this);
+    if (auto& release = render_backend::current_hooks().release_mesh) release(m_render_id);
 }
 
 void line_renderer::set_position(int _index, vec3 _p) {

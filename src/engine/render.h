@@ -33,7 +33,10 @@ class system;
 // Anything a material or a raw image can sample: a picture in memory or a render texture.
 class texture {
 public:
-    virtual ~texture() = default;
+    texture();
+    texture(const texture& _other);
+    texture& operator=(const texture& _other);
+    virtual ~texture();
     std::string m_name;
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -42,14 +45,16 @@ public:
     bool m_repeat = false;
     // Bumped when the pixels or the size change (the renderer re-uploads).
     uint64_t m_version = 1;
-    // Backend handle (0 until uploaded); for the renderer only.
-    uint32_t m_gpu_handle = 0;
-    uint64_t m_gpu_version = 0;
-    uint32_t m_gpu_generation = 0;  // the renderer instance the handles belong to
+    // Names this texture to the renderer, which keeps its GPU objects under the id (a copy
+    // gets its own id).
+    uint64_t render_id() const { return m_render_id; }
 
 protected:
     int m_width = 0;
     int m_height = 0;
+
+private:
+    uint64_t m_render_id = 0;
 };
 
 // A picture in memory: RGBA, 8 bits per channel, rows from the bottom up. Procedural textures
@@ -87,11 +92,6 @@ public:
     bool destroyed() const { return m_destroyed; }
     // Live render textures (tests watch creation and destruction).
     static int live_count();
-
-    // Backend state.
-    uint32_t m_gpu_framebuffer = 0;
-    uint32_t m_gpu_depth = 0;
-    int m_gpu_width = 0, m_gpu_height = 0;
 
 private:
     int m_depth_bits = 24;
@@ -192,13 +192,13 @@ private:
 class mesh_renderer : public renderer {
 public:
     std::shared_ptr<mesh> m_mesh;
-    // Backend state (uploaded mesh).
-    uint32_t m_gpu_vao = 0, m_gpu_vbo = 0, m_gpu_ibo = 0;
-    uint64_t m_gpu_version = 0;
-    const mesh* m_gpu_mesh = nullptr;
-    size_t m_gpu_index_count = 0;
-    uint32_t m_gpu_generation = 0;
+    mesh_renderer();
     ~mesh_renderer() override;
+    // Names this renderer to the backend, which keeps the uploaded mesh under the id.
+    uint64_t render_id() const { return m_render_id; }
+
+private:
+    uint64_t m_render_id = 0;
 };
 
 // A line between two points (the laser beam): a camera-facing strip.

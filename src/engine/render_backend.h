@@ -6,27 +6,20 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class render_texture;
-class mesh_renderer;
-class texture;
-}  // namespace engine
-
 namespace engine::render_backend {
 
+// Textures and mesh renderers carry only an id; the backend maps ids to its GPU objects and
+// frees them when the hooks say their owner went away (or when it is itself destroyed).
 struct hooks {
-    std::function<void(render_texture&)> release_render_texture;
-    std::function<void(texture&)> release_texture;
-    std::function<void(mesh_renderer&)> release_mesh;
+    std::function<void(uint64_t)> release_texture;
+    std::function<void(uint64_t)> release_mesh;
     std::function<bool(std::vector<uint8_t>&, int&, int&)> read_frame;
 };
 // Installed by the backend while it lives; empty functions otherwise.
 hooks& current_hooks();
 void set_available(bool _available);
-// Bumped by each new backend: GPU handles stamped with another generation belong to a context
-// that is gone and are forgotten, not freed.
-uint32_t generation();
-uint32_t next_generation();
+// A fresh id for a texture or mesh renderer.
+uint64_t new_object_id();
 
 // Screenshots asked for and not yet written; the backend takes them after drawing a frame.
 std::vector<std::string> take_screenshot_requests();

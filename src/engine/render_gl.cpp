@@ -153,11 +153,39 @@ struct blended_item {
     std::function<void()> draw;
 };
 
+// The GPU side of a texture (and the framebuffer of a render texture), under its render_id().
+struct gpu_texture {
+    GLuint handle = 0;
+    uint64_t version = 0;
+    GLuint framebuffer = 0;
+    GLuint depth = 0;
+    int width = 0, height = 0;
+    void release() {
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        if (handle) glDeleteTextures(1, &handle);
+        *this = {};
+    }
+};
+
+// An uploaded mesh, under its mesh_renderer's render_id().
+struct gpu_mesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    const mesh* source = nullptr;
+    uint64_t version = 0;
+    size_t index_count = 0;
+    void release() {
+        if (vao) glDeleteVertexArrays(1, &vao);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (ibo) glDeleteBuffers(1, &ibo);
+        *this = {};
+    }
+};
+
 class gl_renderer final : public system {
 public:
     gl_renderer() {
         window::retain_context();
-        m_generation = render_backend::next_generation();
         m_world.id = link(gl_shaders::c_world_vs, gl_shaders::c_world_fs, "world");
         m_ui.id = link(gl_shaders::c_ui_vs, gl_shaders::c_ui_fs, "ui");
         m_blit.id = link(gl_shaders::c_fullscreen_vs, gl_shaders::c_blit_fs, "blit");
@@ -171,29 +199,17 @@ public:
         glBindVertexArray(0);
         make_default_textures();
         auto& hooks = render_backend::current_hooks();
-        hooks.release_render_texture = [](render_texture& t) {
-            if (t.m_gpu_generation != render_backend::generation()) {
-                t.m_gpu_framebuffer = t.m_gpu_depth = t.m_gpu_handle = 0;
-                return;
-            }
-            if (t.m_gpu_framebuffer) glDeleteFramebuffers(1, &t.m_gpu_framebuffer);
-            if (t.m_gpu_depth) glDeleteRenderbuffers(1, &t.m_gpu_depth);
-            if (t.m_gpu_handle) glDeleteTextures(1, &t.m_gpu_handle);
-            t.m_gpu_framebuffer = t.m_gpu_depth = t.m_gpu_handle = 0;
+        hooks.release_texture = [this](uint64_t _id) {
+            auto it = m_gpu_textures.find(_id);
+            if (it == m_gpu_textures.end()) return;
+            it->second.release();
+            m_gpu_textures.erase(it);
         };
-        hooks.release_texture = [](texture& t) {
-            if (t.m_gpu_handle && t.m_gpu_generation == render_backend::generation()) glDeleteTextures(1, &t.m_gpu_handle);
-            t.m_gpu_handle = 0;
-        };
-        hooks.release_mesh = [](mesh_renderer& r) {
-            if (r.m_gpu_generation != render_backend::generation()) {
-                r.m_gpu_vao = r.m_gpu_vbo = r.m_gpu_ibo = 0;
-                return;
-            }
-            if (r.m_gpu_vao) glDeleteVertexArrays(1, &r.m_gpu_vao);
-            if (r.m_gpu_vbo) glDeleteBuffers(1, &r.m_gpu_vbo);
-            if (r.m_gpu_ibo) glDeleteBuffers(1, &r.m_gpu_ibo);
-            r.m_gpu_vao = r.m_gpu_vbo = r.m_gpu_ibo = 0;
+        hooks.release_mesh = [this](uint64_t _id) {
+            auto it = m_gpu_meshes.find(_id);
+            if (it == m_gpu_meshes.end()) return;
+            it->second.release();
+            m_gpu_meshes.erase(it);
         };
         hooks.read_frame = [this](std::vector<uint8_t>& px, int& w, int& h) {
             if (!m_screen.fb) return false;
@@ -213,8 +229,9 @@ public:
         render_backend::current_hooks() = {};
         m_screen.release();
         for (auto& [k, f] : m_scratch) f.release();
-        // Handles of the textures and meshes that outlive us are forgotten through the generation.
-        render_backend::next_generation();
+        // Textures and meshes that outlive us keep only their ids: our GPU objects go with us.
+        for (auto& [id, t] : m_gpu_textures) t.release();
+        for (auto& [id, m] : m_gpu_meshes) m.release();
         window::release_context();
     }
 
@@ -308,18 +325,13 @@ private:
         if (!t) return texture_id(m_white);
         if (auto* rt = dynamic_cast<render_texture*>(t)) {
             if (rt->destroyed()) return texture_id(m_white);
-            ensure_target(*rt);
-            return rt->m_gpu_handle;
+            return ensure_target(*rt).handle;
         }
         auto* t2 = static_cast<texture2d*>(t);
-        if (t2->m_gpu_generation != m_generation) {
-            t2->m_gpu_handle = 0;
-            t2->m_gpu_version = 0;
-            t2->m_gpu_generation = m_generation;
-        }
-        if (!t2->m_gpu_handle) glGenTextures(1, &t2->m_gpu_handle);
-        glBindTexture(GL_TEXTURE_2D, t2->m_gpu_handle);
-        if (t2->m_gpu_version != t2->m_version) {
+        gpu_texture& g = m_gpu_textures[t2->render_id()];
+        if (!g.handle) glGenTextures(1, &g.handle);
+        glBindTexture(GL_TEXTURE_2D, g.handle);
+        if (g.version != t2->m_version) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             if (t2->width() > 0 && t2->height() > 0)
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -330,20 +342,17 @@ private:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-            t2->m_gpu_version = t2->m_version;
+            g.version = t2->m_version;
         }
-        return t2->m_gpu_handle;
+        return g.handle;
     }
 
-    void ensure_target(render_texture& _rt) {
-        if (_rt.m_gpu_generation != m_generation) {
-            _rt.m_gpu_framebuffer = _rt.m_gpu_depth = _rt.m_gpu_handle = 0;
-            _rt.m_gpu_generation = m_generation;
-        }
-        if (_rt.m_gpu_framebuffer && _rt.m_gpu_width == _rt.width() && _rt.m_gpu_height == _rt.height()) return;
-        if (auto& release = render_backend::current_hooks().release_render_texture) release(_rt);
-        glGenTextures(1, &_rt.m_gpu_handle);
-        glBindTexture(GL_TEXTURE_2D, _rt.m_gpu_handle);
+    gpu_texture& ensure_target(render_texture& _rt) {
+        gpu_texture& g = m_gpu_textures[_rt.render_id()];
+        if (g.framebuffer && g.width == _rt.width() && g.height == _rt.height()) return g;
+        g.release();
+        glGenTextures(1, &g.handle);
+        glBindTexture(GL_TEXTURE_2D, g.handle);
         bool hdr = _rt.color_format() == render_texture::format::rgba16f;
         glTexImage2D(GL_TEXTURE_2D, 0, hdr ? GL_RGBA16F : GL_RGBA8, _rt.width(), _rt.height(), 0, GL_RGBA,
                      hdr ? GL_FLOAT : GL_UNSIGNED_BYTE, nullptr);
@@ -351,40 +360,38 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenFramebuffers(1, &_rt.m_gpu_framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, _rt.m_gpu_framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _rt.m_gpu_handle, 0);
+        glGenFramebuffers(1, &g.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.handle, 0);
         if (_rt.depth_bits() > 0) {
-            glGenRenderbuffers(1, &_rt.m_gpu_depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, _rt.m_gpu_depth);
+            glGenRenderbuffers(1, &g.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, _rt.width(), _rt.height());
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _rt.m_gpu_depth);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.depth);
         }
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             log_once("render: a render texture's framebuffer is incomplete");
-        _rt.m_gpu_width = _rt.width();
-        _rt.m_gpu_height = _rt.height();
+        g.width = _rt.width();
+        g.height = _rt.height();
         // Start black rather than with whatever the driver left there.
         glViewport(0, 0, _rt.width(), _rt.height());
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return g;
     }
 
-    void upload_mesh(mesh_renderer& _r) {
+    gpu_mesh& upload_mesh(mesh_renderer& _r) {
         const mesh& m = *_r.m_mesh;
-        if (_r.m_gpu_generation != m_generation) {
-            _r.m_gpu_vao = _r.m_gpu_vbo = _r.m_gpu_ibo = 0;
-            _r.m_gpu_generation = m_generation;
-        }
-        if (_r.m_gpu_vao && _r.m_gpu_mesh == &m && _r.m_gpu_version == m.version) return;
-        if (!_r.m_gpu_vao) {
-            glGenVertexArrays(1, &_r.m_gpu_vao);
-            glGenBuffers(1, &_r.m_gpu_vbo);
-            glGenBuffers(1, &_r.m_gpu_ibo);
-            glBindVertexArray(_r.m_gpu_vao);
-            glBindBuffer(GL_ARRAY_BUFFER, _r.m_gpu_vbo);
+        gpu_mesh& g = m_gpu_meshes[_r.render_id()];
+        if (g.vao && g.source == &m && g.version == m.version) return g;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
             set_vertex_layout();
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _r.m_gpu_ibo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         }
         size_t n = m.positions.size();
         std::vector<vec3> normals;
@@ -417,14 +424,15 @@ private:
         for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
             if (m.indices[i] < n && m.indices[i + 1] < n && m.indices[i + 2] < n)
                 idx.insert(idx.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
-        glBindVertexArray(_r.m_gpu_vao);
-        glBindBuffer(GL_ARRAY_BUFFER, _r.m_gpu_vbo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(vertex)), m_vertices.data(), GL_DYNAMIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _r.m_gpu_ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_DYNAMIC_DRAW);
-        _r.m_gpu_index_count = idx.size();
-        _r.m_gpu_mesh = &m;
-        _r.m_gpu_version = m.version;
+        g.index_count = idx.size();
+        g.source = &m;
+        g.version = m.version;
+        return g;
     }
 
     // ---- drawing a camera -----------------------------------------------------------------
@@ -433,8 +441,7 @@ private:
         int tw = m_screen.w, th = m_screen.h;
         if (_cam.m_target) {
             if (_cam.m_target->destroyed()) return;
-            ensure_target(*_cam.m_target);
-            target_fb = _cam.m_target->m_gpu_framebuffer;
+            target_fb = ensure_target(*_cam.m_target).framebuffer;
             tw = _cam.m_target->width();
             th = _cam.m_target->height();
         }
@@ -616,15 +623,15 @@ private:
             shader_traits tr = traits_of(m ? m->shader() : "psx_lit");
             auto draw = [this, r, _tw, _th, tr] {
                 bind_material(r->m_material.get(), _tw, _th);
-                upload_mesh(*r);
+                const gpu_mesh& g = upload_mesh(*r);
                 set_model(r->get_transform().local_to_world());
                 if (tr.mode == 2) {
                     glEnable(GL_POLYGON_OFFSET_FILL);
                     glPolygonOffset(-1.0f, -4.0f);
                 }
-                glBindVertexArray(r->m_gpu_vao);
-                glDrawElements(GL_TRIANGLES, GLsizei(r->m_gpu_index_count), GL_UNSIGNED_INT, nullptr);
-                count_draw(int64_t(r->m_gpu_index_count / 3));
+                glBindVertexArray(g.vao);
+                glDrawElements(GL_TRIANGLES, GLsizei(g.index_count), GL_UNSIGNED_INT, nullptr);
+                count_draw(int64_t(g.index_count / 3));
                 glDisable(GL_POLYGON_OFFSET_FILL);
             };
             if (tr.blending == blend::opaque) draw();
@@ -772,6 +779,8 @@ private:
     std::vector<particle_system*> m_particles;
     std::vector<light*> m_lights;
     std::vector<vertex> m_vertices;
+    std::unordered_map<uint64_t, gpu_texture> m_gpu_textures;
+    std::unordered_map<uint64_t, gpu_mesh> m_gpu_meshes;
 };
 
 }  // namespace
