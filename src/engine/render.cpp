@@ -59,6 +59,26 @@ bool read_frame(std::vector<uint8_t>& _rgba, int& _width, int& _height) {
     auto& f = render_backend::current_hooks().read_frame;
     return f && f(_rgba, _width, _height);
 }
+namespace {
+std::unordered_map<std::string, shader_desc>& shaders() {
+    // The engine's own; games add theirs.
+    static std::unordered_map<std::string, shader_desc> s_shaders{
+        {"psx_lit", {shading::vertex_lit, true, true, blending::opaque}},
+        {"unlit", {shading::vertex_lit, false, true, blending::opaque}},
+        {"unlit_transparent", {shading::coverage, false, true, blending::alpha}},
+        {"particles_additive", {shading::coverage, false, false, blending::additive}},
+        {"particles_alpha", {shading::coverage, false, false, blending::alpha}},
+        {"splat", {shading::decal, true, true, blending::alpha}},
+    };
+    return s_shaders;
+}
+}  // namespace
+void register_shader(std::string _name, shader_desc _desc) { shaders()[std::move(_name)] = _desc; }
+const shader_desc* find_shader(std::string_view _name) {
+    auto& all = shaders();
+    auto it = all.find(std::string(_name));
+    return it == all.end() ? nullptr : &it->second;
+}
 frame_stats last_frame_stats() {
     const auto& c = render_backend::counters();
     return {c.cameras, c.draw_calls, c.triangles, c.post_passes};
@@ -452,18 +472,6 @@ const char* const c_particle_shapes[] = {"cone", "sphere"};
 }  // namespace
 
 static resources::registrar s_render_resources{[] {
-    // The two low-resolution targets of the game's scenes (resized at run time to the window's
-    // aspect ratio, never destroyed).
-    resources::register_generator<render_texture>("render_textures/3d_low", [] {
-        auto t = std::make_shared<render_texture>(854, 480, 24);
-        t->m_name = "3d_low";
-        return t;
-    });
-    resources::register_generator<render_texture>("render_textures/2d_low", [] {
-        auto t = std::make_shared<render_texture>(1024, 576, 24);
-        t->m_name = "2d_low";
-        return t;
-    });
     resources::register_file_loader<material>([](std::string_view path) -> std::shared_ptr<material> {
         auto text = resources::load_text(path);
         if (!text) return nullptr;

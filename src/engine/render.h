@@ -78,8 +78,8 @@ struct sprite {
 };
 
 // A texture cameras render into, with an optional depth buffer. Sampled with nearest filtering,
-// clamped. Textures made at run time have no name; the two scene assets of the game are the
-// resources "render_textures/3d_low" and "render_textures/2d_low".
+// clamped. Textures made at run time have no name; a game registers the targets its scenes name
+// as resources ("render_textures/<name>", resources::register_generator).
 class render_texture : public texture {
 public:
     enum class format { rgba8, rgba16f };
@@ -101,11 +101,9 @@ private:
 
 // ---- materials --------------------------------------------------------------------------
 
-// Shaders by name. The renderer knows these:
+// Shaders by name. The renderer knows these (a game adds its own with render::register_shader):
 //   "psx_lit"      vertex-lit (spot, point, directional and ambient lights; darkness beyond
 //                  their range), _MainTex times _Color times vertex colour, vertex snapping
-//   "psx_colon"    the colon wall: vertex colour is the flesh and paint, vertex alpha the
-//                  wetness, shown as a wet highlight and the scrolling _WaterTex
 //   "unlit"        _MainTex times _Color times vertex colour
 //   "unlit_transparent"  the same, alpha-blended
 //   "particles_additive", "particles_alpha"   camera-facing particle quads (round blobs
@@ -114,7 +112,7 @@ private:
 //   "ui"           canvases
 //   "psx_dither"   the full-screen ordered-dither, reduced-colour post pass (_Levels steps per
 //                  channel, _DitherStrength, _Color as a tint)
-// Opaque shaders never read the vertex alpha as coverage (the colon keeps wetness there).
+// Opaque shaders never read the vertex alpha as coverage (a wet surface keeps wetness there).
 // Resources "materials/<name>" are JSON files under resources/materials/:
 //   { "shader": "psx_lit", "properties": { "_Color": [1, 1, 1, 1], "_MainTex": "textures/flesh",
 //     "_MainTex_ST": [scale x, scale y, offset x, offset y], "_Levels": 24 } }
@@ -353,6 +351,26 @@ struct frame_stats {
     int post_passes = 0;
 };
 frame_stats last_frame_stats();
+// How the world pass draws a shader named by materials.
+enum class shading {
+    vertex_lit = 0,        // _MainTex times _Color times vertex colour
+    wet_vertex_alpha = 1,  // vertex colour is the surface, vertex alpha its wetness: a wet
+                           // highlight and the scrolling _WaterTex where it is wet
+    decal = 2,             // alpha-blended onto a surface; _Color black and opaque is invisible
+    coverage = 3,          // vertex alpha (times texture and _Color alpha) is coverage
+};
+enum class blending { opaque, alpha, additive };
+struct shader_desc {
+    shading model = shading::vertex_lit;
+    bool lit = true;   // by the scene's lights (else full bright)
+    bool snap = true;  // vertices snapped to the low-resolution grid
+    blending blend = blending::opaque;
+};
+// Adds (or replaces) a shader under `_name`; the game registers its own before its scenes load.
+void register_shader(std::string _name, shader_desc _desc);
+// The shader registered under `_name`; null when none is.
+const shader_desc* find_shader(std::string_view _name);
+
 // The OpenGL backend; needs the platform's GL context (platform_sdl) to exist.
 std::unique_ptr<system> create_gl_renderer();
 

@@ -98,14 +98,13 @@ struct shader_traits {
 };
 
 shader_traits traits_of(const std::string& _shader) {
-    if (_shader == "psx_colon") return {1, true, true, blend::opaque};
-    if (_shader == "unlit") return {0, false, true, blend::opaque};
-    if (_shader == "unlit_transparent") return {3, false, true, blend::alpha};
-    if (_shader == "particles_additive") return {3, false, false, blend::additive};
-    if (_shader == "particles_alpha") return {3, false, false, blend::alpha};
-    if (_shader == "splat") return {2, true, true, blend::alpha};
-    if (_shader != "psx_lit") log_once("render: unknown shader \"" + _shader + "\", drawn as psx_lit");
-    return {0, true, true, blend::opaque};
+    const render::shader_desc* d = render::find_shader(_shader);
+    if (!d) {
+        log_once("render: unknown shader \"" + _shader + "\", drawn as psx_lit");
+        d = render::find_shader("psx_lit");
+    }
+    const blend b = d->blend == render::blending::alpha ? blend::alpha : d->blend == render::blending::additive ? blend::additive : blend::opaque;
+    return {int(d->model), d->lit, d->snap, b};
 }
 
 // A framebuffer with a colour texture and a depth buffer, made by the renderer (the window's
