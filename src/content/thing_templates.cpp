@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/creatures/creature_rigs.h"
 #include "content/models/model_catalogue.h"
 #include "core/thing_type.h"
 #include "engine/mesh.h"
@@ -146,6 +147,8 @@ json thing_template(const game::thing_kind& _kind) {
         }
     }
     if (!children.empty()) o["children"] = std::move(children);
+    // The living things hang their model on a joint the clips move, and carry their sounds.
+    content::creatures::dress_template(name, o);
     return o;
 }
 
@@ -161,7 +164,14 @@ json table_template(const content::models::model_entry& _model) {
         components.push_back(body(false));
         components.push_back(collider(_model.name, col::collider_shape::sphere));
         components.push_back(renderer(_model.name));
-        components.push_back(component("grabbable"));
+        // The egg sack's larvae wriggle as soon as they spill out.
+        const bool larva = _model.name.rfind("egg_larvae", 0) == 0;
+        components.push_back(component(larva ? "egg_larvae" : "grabbable"));
+        if (larva) {
+            o["components"] = std::move(components);
+            content::creatures::dress_template("egg_larvae", o);
+            return o;
+        }
     } else {
         json r = renderer(_model.name);
         r["material"] = "materials/blood_splat";

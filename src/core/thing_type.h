@@ -30,7 +30,7 @@
 // clang-format off
 #define GAME_THING_KINDS(X) \
     X(colon,           0, fleshy,                                             colon,       blood, no_model,  no_template) \
-    X(pearl,          42, cracky,                                             default_,    blood, own_model, thing(sphere, 1.0f, none, none, "")) \
+    X(pearl,          42, cracky,                                             default_,    blood, own_model, thing(sphere, 1.0f, none, none, "pearl")) \
     X(polyp_gib,       4, grab | fleshy,                                      default_,    blood, own_model, thing(sphere, 0.4f, none, none)) \
     X(polyp,           1, grab | fleshy | fountain | explosion | gib | splat, obstruction, blood, own_model, thing(box, 1.0f, at(0, 0.02f, 0), at(0, 0.3f, 0), "polyp")) \
     X(steel_nail,      2, grab | pluck | metal | sparks | fountain,           obstruction, blood, own_model, thing(box, 1.0f, at(0, 0, 0), none)) \
@@ -41,26 +41,26 @@
     X(hook,            8, grab | pluck | metal | fountain,                    obstruction, blood, own_model, thing(box, 1.0f, at(0.09f, 0.09f, 0), none)) \
     X(razor,           9, grab | pluck | metal | sparks | fountain,           obstruction, blood, own_model, thing(box, 1.0f, at(0, 0, 0), none)) \
     X(safety_pin,     10, grab | pluck | metal | sparks | fountain,           default_,    blood, own_model, thing(box, 1.0f, at(-0.1f, 0.19f, 0), none)) \
-    X(shotgun_shell,  11, grab | pluck | loose | metal | sparks,              default_,    blood, own_model, thing(capsule, 1.0f, none, none)) \
+    X(shotgun_shell,  11, grab | pluck | loose | metal | sparks,              default_,    blood, own_model, thing(capsule, 1.0f, none, none, "shell")) \
     X(coin,           12, grab | pluck | loose | metal | sparks,              default_,    blood, own_model, thing(box, 1.0f, none, none)) \
     X(thumb_tack,     13, grab | pluck | metal | sparks | fountain,           obstruction, blood, own_model, thing(box, 1.0f, at(0, 0, 0), none)) \
     X(fatberg_gib,    17, grab | cracky,                                      default_,    blood, own_model, thing(sphere, 0.4f, none, none)) \
     X(fatberg,        14, grab | cracky | explosion | gib | splat,            obstruction, cream, own_model, thing(sphere, 1.0f, none, at(0, 0.3f, 0))) \
-    X(ring,           16, grab | pluck | metal | sparks,                      default_,    blood, own_model, thing(box, 1.0f, none, none)) \
+    X(ring,           16, grab | pluck | metal | sparks,                      default_,    blood, own_model, thing(box, 1.0f, none, none, "ring")) \
     X(chewing_gum,    15, grab | fleshy,                                      default_,    blood, own_model, thing(sphere, 1.0f, none, none)) \
     X(tick_gib,       19, grab | fleshy,                                      default_,    blood, own_model, thing(sphere, 1.0f, none, none)) \
-    X(tick,           18, grab | fleshy | fountain | explosion | gib | splat, obstruction, blood, own_model, thing(box, 1.0f, at(0, 0.06f, 0.14f), at(0, 0.075f, 0))) \
+    X(tick,           18, grab | fleshy | fountain | explosion | gib | splat, obstruction, blood, own_model, thing(box, 1.0f, at(0, 0.06f, 0.14f), at(0, 0.075f, 0), "tick")) \
     X(generic_gib,    20, grab | fleshy,                                      default_,    blood, own_model, thing(sphere, 0.45f, none, none)) \
     X(worm_waste,     25, grab | pluck | loose,                               default_,    blood, own_model, thing(box, 1.0f, none, none)) \
-    X(worm,           21, grab | pluck | fleshy | fountain,                   obstruction, blood, own_model, thing(capsule, 1.0f, at(0, 0.03f, 0.4f), none)) \
-    X(egg_sack,       22, grab | fleshy | explosion | gib | splat,            obstruction, cream, own_model, thing(sphere, 1.0f, none, at(0, 0.2f, 0))) \
-    X(egg_larvae,     23, grab | loose | fleshy,                              default_,    blood, own_model, thing(capsule, 1.0f, none, none)) \
+    X(worm,           21, grab | pluck | fleshy | fountain,                   obstruction, blood, own_model, thing(capsule, 1.0f, at(0, 0.03f, 0.4f), none, "worm")) \
+    X(egg_sack,       22, grab | fleshy | explosion | gib | splat,            obstruction, cream, own_model, thing(sphere, 1.0f, none, at(0, 0.2f, 0), "egg_sack")) \
+    X(egg_larvae,     23, grab | loose | fleshy,                              default_,    blood, own_model, thing(capsule, 1.0f, none, none, "egg_larvae")) \
     X(fish_bone,      24, grab | pluck | cracky | fountain,                   obstruction, blood, own_model, thing(box, 1.0f, at(0, 0.04f, 0), none)) \
-    X(fish,           26, grab | loose | fleshy,                              default_,    blood, own_model, thing(capsule, 1.0f, none, none)) \
+    X(fish,           26, grab | loose | fleshy,                              default_,    blood, own_model, thing(capsule, 1.0f, none, none, "fish")) \
     X(louse_gib,      28, grab | fleshy,                                      default_,    blood, own_model, thing(sphere, 0.2f, none, none)) \
-    X(louse,          27, grab | fleshy | explosion | gib | splat,            obstruction, cream, own_model, thing(box, 1.0f, none, at(0, 0.025f, 0))) \
+    X(louse,          27, grab | fleshy | explosion | gib | splat,            obstruction, cream, own_model, thing(box, 1.0f, none, at(0, 0.025f, 0), "louse")) \
     X(toof,           29, grab | pluck | cracky | fountain,                   default_,    blood, own_model, thing(box, 1.0f, at(0, -0.04f, 0), none)) \
-    X(finger,         30, grab | pluck | fleshy | fountain,                   default_,    blood, own_model, thing(capsule, 1.0f, at(0, -0.12f, 0), none)) \
+    X(finger,         30, grab | pluck | fleshy | fountain,                   default_,    blood, own_model, thing(capsule, 1.0f, at(0, -0.12f, 0), none, "finger")) \
     X(ear,            31, grab | fleshy | fountain | explosion | gib | splat, obstruction, blood, own_model, thing(box, 1.0f, at(-0.06f, 0.1f, 0), at(0, 0.11f, 0), "cuttable")) \
     X(eye,            32, grab | fleshy | explosion | gib | splat,            default_,    cream, own_model, thing(sphere, 1.0f, none, at(0, 0, 0), "cuttable")) \
     X(peanut,         33, grab | pluck | loose | cracky,                      default_,    blood, own_model, thing(capsule, 1.0f, none, none)) \
@@ -72,8 +72,8 @@
     X(dentures,       39, grab | pluck | loose | cracky,                      default_,    blood, own_model, thing(box, 1.0f, none, none)) \
     X(tusk,           40, grab | pluck | cracky | sparks | fountain,          obstruction, blood, own_model, thing(box, 1.0f, at(0, 0.02f, 0), none)) \
     X(scallop,        41, cracky,                                             default_,    blood, own_model, thing(box, 1.0f, none, none, "")) \
-    X(tubby_gib,      44, grab | pluck | loose | fleshy,                      default_,    blood, own_model, thing(sphere, 1.0f, none, none, "")) \
-    X(tubby,          43, fleshy | explosion | gib | splat,                   default_,    blood, own_model, thing(sphere, 1.0f, none, at(0, 0.45f, 0), ""))
+    X(tubby_gib,      44, grab | pluck | loose | fleshy,                      default_,    blood, own_model, thing(sphere, 1.0f, none, none, "tubby_gib")) \
+    X(tubby,          43, fleshy | explosion | gib | splat,                   default_,    blood, own_model, thing(sphere, 1.0f, none, at(0, 0.45f, 0), "tubby_end"))
 // clang-format on
 
 namespace game {

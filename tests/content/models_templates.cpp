@@ -33,6 +33,14 @@ game_object* child_named(game_object& o, const std::string& name) {
     return nullptr;
 }
 
+// The model a thing draws: on its root, or on the "model" joint that its clips move.
+std::string drawn_thing_model(game_object& o) {
+    std::string m = drawn_model(o);
+    if (m.empty())
+        if (game_object* c = child_named(o, "model")) m = drawn_model(*c);
+    return m;
+}
+
 class thing_templates : public test_support::headless_test {};
 
 TEST_F(thing_templates, EveryThingKindHasATemplateThatBuildsWithItsMarkersAndParts) {
@@ -47,7 +55,8 @@ TEST_F(thing_templates, EveryThingKindHasATemplateThatBuildsWithItsMarkersAndPar
         ASSERT_NE(o, nullptr) << path;
         // What every thing needs: its model drawn, a body of unit mass on its root (fixed unless
         // the kind starts loose), and a collider fitted round the model.
-        EXPECT_EQ(drawn_model(*o), e.name) << path;
+        if (e.name == "worm") EXPECT_NE(child_named(*o, "seg_00"), nullptr) << "the worm draws its jointed body";
+        else EXPECT_EQ(drawn_thing_model(*o), e.name) << path;
         auto* body = o->get_component<engine::rigidbody>();
         ASSERT_NE(body, nullptr) << path;
         EXPECT_FLOAT_EQ(body->mass(), 1.0f) << path;
@@ -119,7 +128,7 @@ TEST_F(thing_templates, EveryGibAndSplatTheTablesLoadHasATemplate) {
         ASSERT_NE(p, nullptr) << path;
         game_object* o = engine::instantiate(*p);
         ASSERT_NE(o, nullptr) << path;
-        EXPECT_EQ(drawn_model(*o), e.name) << path;
+        EXPECT_EQ(drawn_thing_model(*o), e.name) << path;
         EXPECT_EQ(o->name().rfind(e.name, 0), 0u) << o->name();
         EXPECT_EQ(o->layer(), 0) << path;
         // A clone of a gib template is the gib kind its name says ("bloody_generic_gib_1" is a
