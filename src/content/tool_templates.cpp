@@ -1,6 +1,7 @@
 // The tools' templates "tools/<name>", made by code from their models: the object the game's
-// tool component sits on with the children it looks up by name, and the textures the blade
-// switches between. The base scene places them under "/3d_camera".
+// tool component sits on with the children it looks up by name, the textures the blade switches
+// between and the light cones' glow, and the outline of the scan progress bar. The base scene
+// places the tools under "/3d_camera".
 #include <memory>
 #include <string>
 
@@ -48,6 +49,39 @@ json cutter_template() {
     return o;
 }
 
+// The lamp head: three rings round the lens, the blue light and two light cones (the spinners
+// and cones all turn about their own forward axes).
+json scanner_template() {
+    json o = json::object();
+    o["name"] = "scanner";
+    o["layer"] = 8;
+    o["components"] = json::array({
+        json{{"type", "scanner"}},
+        mesh_renderer("scanner_head", "tool_metal"),
+        quiet_source(),
+    });
+    json children = json::array();
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = "spinner_" + std::to_string(i) + "_mesh";
+        children.push_back(part(n.c_str(), "scanner_spinner_" + std::to_string(i), "tool_metal",
+                                json::array({0, 0, 0.07 + 0.006 * i})));
+    }
+    children.push_back(part("volume_light_mesh", "scanner_light_cone", "scanner_cone", json::array({0, 0, 0.08})));
+    json cone2 = part("volume_light_mesh_01", "scanner_light_cone", "scanner_cone", json::array({0, 0, 0.08}));
+    cone2["scale"] = json::array({0.6, 0.6, 0.8});
+    children.push_back(std::move(cone2));
+    children.push_back(json{{"name", "scanner_light"},
+                            {"layer", 8},
+                            {"position", json::array({0, 0, 0.12})},
+                            {"components", json::array({json{{"type", "light"},
+                                                             {"kind", "point"},
+                                                             {"color", json::array({0, 0.5, 1, 1})},
+                                                             {"intensity", 2.5},
+                                                             {"range", 4}}})}});
+    o["children"] = std::move(children);
+    return o;
+}
+
 // Steel with a little grain, and the same steel smeared with blood.
 std::shared_ptr<engine::texture2d> blade_texture(bool _bloody) {
     auto t = std::make_shared<engine::texture2d>(8, 8);
@@ -71,12 +105,32 @@ std::shared_ptr<engine::texture2d> cone_texture() {
     return t;
 }
 
+// The outline round the scan progress bar: a one-pixel border, drawn stretched.
+std::shared_ptr<engine::sprite> progress_frame_sprite() {
+    auto t = std::make_shared<engine::texture2d>(150, 7, color::clear());
+    for (int x = 0; x < 150; ++x) {
+        t->set_pixel(x, 0, color::white());
+        t->set_pixel(x, 6, color::white());
+    }
+    for (int y = 0; y < 7; ++y) {
+        t->set_pixel(0, y, color::white());
+        t->set_pixel(149, y, color::white());
+    }
+    auto s = std::make_shared<engine::sprite>();
+    s->name = "sprites/scan_progress_frame";
+    s->tex = std::move(t);
+    return s;
+}
+
 const engine::resources::registrar s_tool_templates{[] {
     engine::resources::register_generator<engine::prefab>(
         "tools/cutter", [] { return std::make_shared<engine::prefab>("tools/cutter", cutter_template()); });
+    engine::resources::register_generator<engine::prefab>(
+        "tools/scanner", [] { return std::make_shared<engine::prefab>("tools/scanner", scanner_template()); });
     engine::resources::register_generator<engine::texture2d>("textures/cutter_clean", [] { return blade_texture(false); });
     engine::resources::register_generator<engine::texture2d>("textures/cutter_bloody", [] { return blade_texture(true); });
     engine::resources::register_generator<engine::texture2d>("textures/scanner_cone", cone_texture);
+    engine::resources::register_generator<engine::sprite>("sprites/scan_progress_frame", progress_frame_sprite);
 }};
 
 }  // namespace

@@ -85,7 +85,9 @@ void cutter::start() {
         m_fatberg_chips = controller(fx->m_cutter_fatberg_clone);
         m_cream_spray = controller(fx->m_cutter_cream_clone);
     }
+    // Made whenever the scene starts: dumps leave it out.
     engine::game_object* wound_audio = engine::game_object::create("cutter_colon_damage_audio", object().owner_scene());
+    wound_audio->set_saved(false);
     m_colon_damage_audio = wound_audio->add_component<engine::audio_source>();
     m_colon_damage_audio->set_play_on_awake(false);
     if (clips) m_colon_damage_audio->set_clip(clips->m_laser_blood_poof);

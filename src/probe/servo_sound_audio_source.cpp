@@ -10,7 +10,9 @@ namespace game {
 
 void servo_sound_audio_source::awake() {
     generic_singleton::awake();
-    m_audio = object().add_component<engine::audio_source>();
+    // A scene loaded back from a dump already carries the source this made.
+    m_audio = object().get_component<engine::audio_source>();
+    if (!m_audio) m_audio = object().add_component<engine::audio_source>();
     m_audio->set_play_on_awake(false);
     m_audio->set_loop(true);
 }

@@ -39,6 +39,8 @@ protected:
         write_progress(2);
         start_base_scene();
         reach_play_state();
+        // Every tool's first-use description was seen before: the panel's wait is the HUD's test.
+        if (game::persistent_data* pd = game::help_lib::get_persistent_data()) pd->m_wh.assign(5, 1);
         m_tools.calls.clear();
     }
     void TearDown() override {

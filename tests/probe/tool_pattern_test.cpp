@@ -1,11 +1,13 @@
 // The pattern every tool follows: the 0.333 s moves into and out of view, the wait for the tool
 // in hand to leave, the servo while moving, a switch that interrupts a switch, a pause during a
-// move, and the stop at the end of a stage. Shown on the cutter.
+// move, and the stop at the end of a stage. Shown on the cutter and the scanner, which share it.
 #include "probe/cutter.h"
+#include "probe/scanner.h"
 #include "tools_fixture.h"
 
 using namespace engine;
 using game::cutter;
+using game::scanner;
 using game::tool_motion;
 
 namespace {
@@ -130,6 +132,29 @@ TEST_F(ToolPattern, APauseDuringAMoveSilencesTheServoAndTheMoveStillEndsOnTime) 
     EXPECT_EQ(c.m_switch_state, tool_motion::c_switch_idle);
     expect_at(c.get_transform().local_position(), c.m_end_position);
     EXPECT_FALSE(servo_audio()->is_playing());
+}
+
+TEST_F(ToolPattern, AScannerPutAwayWhileSpinningWindsDownAsItLeaves) {
+    load_stage("tools/scanner");
+    scanner* s = game::help_lib::get_scanner();
+    ASSERT_NE(s, nullptr);
+    drive([&] { s->weapon_state_update(); });
+    s->switch_weapon_in(true);
+    run(22);
+    hold_fire(true);
+    run(64);
+    EXPECT_FLOAT_EQ(s->m_spin_up_time, scanner::c_spin_up_time_max);
+    hold_fire(false);
+    drive(nullptr);
+    s->switch_weapon_out();
+    run(10);
+    EXPECT_NEAR(s->m_spin_up_time, 0.75f - 10.0f / 64.0f, 1e-5f);
+    ASSERT_NE(s->m_light, nullptr);
+    EXPECT_TRUE(s->m_light->enabled());
+    run(12);
+    EXPECT_EQ(s->m_switch_state, tool_motion::c_switch_idle);
+    EXPECT_FLOAT_EQ(s->m_spin_up_time, 0.0f);
+    EXPECT_FALSE(s->m_light->enabled());
 }
 
 }  // namespace

@@ -96,5 +96,8 @@ mesh make_cutter_bolt();
 mesh make_scanner_head();
 mesh make_scanner_spinner(int _ring);
 mesh make_scanner_light_cone();
+// The scan result card's stand-ins for the kinds that have no model of their own.
+mesh make_scan_card_colon();
+mesh make_scan_card_blood_fountain();
 
 }  // namespace content::models

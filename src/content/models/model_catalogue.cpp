@@ -44,6 +44,9 @@ std::vector<model_entry> build_catalogue() {
         {"scanner_spinner_1", r::part, [] { return make_scanner_spinner(1); }},
         {"scanner_spinner_2", r::part, [] { return make_scanner_spinner(2); }},
         {"scanner_light_cone", r::part, make_scanner_light_cone},
+        // The scan result card's models of the wall and of a wound fountain.
+        {"scan_card_colon", r::part, make_scan_card_colon},
+        {"scan_card_blood_fountain", r::part, make_scan_card_blood_fountain},
         // The single gibs the asset tables name.
         {"louse_gib_0", r::gib, make_louse_gib},
         {"tick_gib_0", r::gib, make_tick_gib},

@@ -2,6 +2,7 @@
 // the scanner (a lamp head with three spinning rings and two light cones). Each tool is its root
 // model plus the moving parts its template hangs on child objects; poses are in the tool's own
 // space, +z pointing out of the lens, and a unit is a colon unit, so a tool is a few tenths long.
+#include <algorithm>
 #include <cmath>
 
 #include "content/models/model_builders.h"
@@ -105,6 +106,35 @@ mesh make_scanner_light_cone() {
     transform(m, trs({0.0f, 0.0f, 1.1f}, {-90.0f, 0.0f, 0.0f}));
     paint(m, [](const vec3& p, const color&) { return color{1.0f, 1.0f, 1.0f, 0.35f * (1.0f - p.z / 1.1f)}; });
     smooth_shade(m);
+    return m;
+}
+
+}  // namespace content::models
+
+namespace content::models {
+
+mesh make_scan_card_colon() {
+    // A short curved section of bowel, cut open so its inside shows: the card of the wall.
+    mesh m = tapered_tube(bezier({0.0f, -0.35f, 0.0f}, {0.25f, 0.0f, 0.0f}, {0.0f, 0.35f, 0.0f}, 9), 0.2f, 0.17f, 12,
+                          c_flesh, false);
+    displace(m, 0.025f, 9.0f, 17);
+    paint(m, [](const vec3& p, const color& c) { return mix(c, c_dark_red, std::clamp(0.5f - p.x * 2.0f, 0.0f, 1.0f)); });
+    smooth_shade(m);
+    return m;
+}
+
+mesh make_scan_card_blood_fountain() {
+    // A wound in a patch of wall and the arc of blood it spouts.
+    mesh m = disc(0.18f, 10, c_flesh);
+    mesh wound = lump(0.05f, c_dark_red, 23, 0.3f, 6, 4);
+    merge(m, wound, trs({0.0f, 0.01f, 0.0f}, vec3{0.0f}, {1.0f, 0.4f, 1.0f}));
+    mesh jet = tapered_tube(bezier({0.0f, 0.0f, 0.0f}, {0.05f, 0.45f, 0.0f}, {0.22f, 0.3f, 0.0f}, 8), 0.025f, 0.01f, 6, c_blood);
+    merge(m, jet);
+    for (int i = 0; i < 3; ++i) {
+        mesh drop = sphere(0.018f, 5, 4, c_blood);
+        merge(m, drop, trs({0.24f + 0.03f * float(i), 0.24f - 0.07f * float(i), 0.01f * float(i)}));
+    }
+    flat_shade(m);
     return m;
 }
 
