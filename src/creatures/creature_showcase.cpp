@@ -1,0 +1,33 @@
+#include "creatures/creature_showcase.h"
+
+#include "creatures/scallop_trigger.h"
+#include "engine/physics.h"
+#include "engine/registry.h"
+#include "engine/scene.h"
+#include "things/thing.h"
+
+namespace game {
+
+namespace {
+engine::component_registrar<creature_showcase> s_reg{"creature_showcase", 0, [](engine::fields<creature_showcase>& f) {
+    f.field("m_scallops", &creature_showcase::m_scallops);
+    f.field("m_burst", &creature_showcase::m_burst);
+    f.field("m_burst_delay", &creature_showcase::m_burst_delay);
+}};
+}  // namespace
+
+void creature_showcase::start() {
+    // What enters the scallops' volumes: the showcase's own collider stands in for the probe.
+    if (engine::collider* probe = object().get_component<engine::collider>())
+        for (scallop_trigger* s : m_scallops)
+            if (s) s->on_trigger_enter(*probe);
+    start_routine(burst_later(m_burst_delay));
+}
+
+engine::routine creature_showcase::burst_later(float _delay) {
+    co_await engine::wait_seconds(_delay);
+    for (thing* t : m_burst)
+        if (t && t->object().active_self()) t->gib_and_explode(t->get_transform().position());
+}
+
+}  // namespace game
