@@ -106,4 +106,12 @@ bool write_text(const fs::path& p, std::string_view text, std::string* error) {
     return true;
 }
 
+bool set_aside(const fs::path& p, const fs::path& to, std::string* error) {
+    if (std::rename(p.c_str(), to.c_str()) != 0) {
+        if (error) *error = "cannot rename " + p.string() + " to " + to.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace engine::files

@@ -20,5 +20,8 @@ bool create_directories(const std::filesystem::path& p);  // true when the folde
 std::optional<std::string> read_text(const std::filesystem::path& p);
 // Writes atomically (temporary file, flush, rename). False, with the reason in `error`, on failure.
 bool write_text(const std::filesystem::path& p, std::string_view text, std::string* error = nullptr);
+// Renames `p` to `to`, replacing any file there (a file the game could not read, kept beside the
+// new one as "<name>.broken"). False, with the reason in `error`, on failure.
+bool set_aside(const std::filesystem::path& p, const std::filesystem::path& to, std::string* error = nullptr);
 
 }  // namespace engine::files

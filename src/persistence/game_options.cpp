@@ -24,6 +24,10 @@ std::filesystem::path game_options::options_path() {
     return engine::files::data_folder() / std::string(c_file_name);
 }
 
+std::filesystem::path game_options::broken_path() {
+    return engine::files::data_folder() / (std::string(c_file_name) + ".broken");
+}
+
 void game_options::read_options_file() {
     engine::files::create_directories(engine::files::data_folder());
     const std::filesystem::path path = options_path();
@@ -34,11 +38,19 @@ void game_options::read_options_file() {
         return;
     }
 
-    // Unreadable, not JSON, not an object, or a value of the wrong type: start again from the
-    // defaults and replace the bad file.
+    // Unreadable, not JSON, not an object, a value of the wrong type or a number that is not a
+    // 32-bit integer: start again from the defaults, say so, and keep the bad file beside the new
+    // one so that nothing the player wrote is lost.
     std::optional<std::string> text = engine::files::read_text(path);
     options_file record;
-    if (!text || !engine::json_map::from_text(*text, record)) {
+    std::string problem = text ? std::string() : std::string("it cannot be read");
+    if (text && !engine::json_map::from_text(*text, record, &problem) && problem.empty()) problem = "not an options record";
+    if (!problem.empty()) {
+        const std::filesystem::path broken = broken_path();
+        engine::log_error("options file " + path.string() + " is malformed (" + problem +
+                          "); the options are back to their defaults and the file is kept as " + broken.string());
+        std::string error;
+        if (!engine::files::set_aside(path, broken, &error)) engine::log_error(error);
         set_default_values();
         write_options_file();
         return;

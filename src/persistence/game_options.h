@@ -40,9 +40,10 @@ public:
 
     // ---- the options file
     // Loads "options.json" into the fields. A missing, unreadable or malformed file gives the
-    // defaults, which are written at once. Values are taken as stored (no range check), except
-    // the window size: full screen (windowed 0) always takes the display's current resolution,
-    // and a non-positive stored width or height takes the display's.
+    // defaults, which are written at once; a malformed one (a value that is not a 32-bit integer
+    // included) is logged and kept as "options.json.broken" first. Values are taken as stored
+    // (no range check), except the window size: full screen (windowed 0) always takes the
+    // display's current resolution, and a non-positive stored width or height takes the display's.
     static void read_options_file();
     // Writes the eleven fields to "options.json", pretty-printed, replacing the file safely.
     // A failure is logged and leaves the old file as it was; returns whether it was written.
@@ -52,8 +53,9 @@ public:
     // Debug dump: the eleven values as bare numbers, one log line each, in field order.
     static void print_game_options();
 
-    // "<data folder>/options.json".
+    // "<data folder>/options.json", and where a malformed one is kept ("options.json.broken").
     static std::filesystem::path options_path();
+    static std::filesystem::path broken_path();
 
 private:
     // The defaults that depend on the machine: the display's current resolution and the

@@ -24,20 +24,31 @@ static engine::component_registrar<persistent_data> s_persistent_data_reg{
 
 namespace {
 
-// A record the game can play from: every row has its two cells, every tool its flag, and the
-// step is one of the level sequence (a larger one would index past the table).
-bool is_well_formed(const p_file& _record) {
-    for (const std::vector<int32_t>* row :
-         {&_record.prog0, &_record.prog1, &_record.prog2, &_record.prog3, &_record.prog4})
-        if (row->size() < 2) return false;
-    if (_record.wh.size() < size_t(persistent_data::c_tool_count)) return false;
-    return _record.seq >= 0 && _record.seq < int32_t(help_lib::s_level_sequence.size());
+// What keeps `_text` from being a record the game can play from ("" when nothing): it must map
+// onto a p_file (integers that fit 32 bits), every row needs its two cells and every tool its flag.
+std::string problem_with(const std::optional<std::string>& _text, p_file& _record) {
+    if (!_text) return "it cannot be read";
+    std::string problem;
+    if (!engine::json_map::from_text(*_text, _record, &problem)) return problem.empty() ? "not a progress record" : problem;
+    const std::vector<int32_t>* rows[] = {&_record.prog0, &_record.prog1, &_record.prog2, &_record.prog3,
+                                          &_record.prog4};
+    for (size_t i = 0; i < std::size(rows); ++i)
+        if (rows[i]->size() < 2)
+            return "prog" + std::to_string(i) + " holds " + std::to_string(rows[i]->size()) + " values, 2 needed";
+    if (_record.wh.size() < size_t(persistent_data::c_tool_count))
+        return "wh holds " + std::to_string(_record.wh.size()) + " flags, " +
+               std::to_string(persistent_data::c_tool_count) + " needed";
+    return {};
 }
 
 }  // namespace
 
 std::filesystem::path persistent_data::p_file_path() {
     return engine::files::data_folder() / std::string(c_file_name);
+}
+
+std::filesystem::path persistent_data::broken_path() {
+    return engine::files::data_folder() / (std::string(c_file_name) + ".broken");
 }
 
 void persistent_data::awake() {
@@ -55,12 +66,28 @@ void persistent_data::read_p_file() {
         return;
     }
 
-    // A bad file stays on disk until the next write replaces it.
-    std::optional<std::string> text = engine::files::read_text(path);
+    // A bad file stays on disk as it is; the first write of this instance keeps it beside the
+    // new one as "pdata.colon.broken", so a player's progress is never lost without a trace.
     p_file record;
-    if (!text || !engine::json_map::from_text(*text, record) || !is_well_formed(record)) {
+    const std::string problem = problem_with(engine::files::read_text(path), record);
+    m_unread_file_on_disk = !problem.empty();
+    if (m_unread_file_on_disk) {
+        engine::log_error("progress file " + path.string() + " is malformed (" + problem +
+                          "); progress starts again from a new game, and the file is kept as " +
+                          broken_path().string() + " when progress is next saved");
         set_default_values();
         return;
+    }
+
+    // A step outside the level sequence goes on from the nearest real one (as the sequence
+    // lookup would), keeping the rest of the record.
+    const int32_t last = int32_t(help_lib::s_level_sequence.size()) - 1;
+    if (record.seq < 0 || record.seq > last) {
+        const int32_t step = record.seq < 0 ? 0 : last;
+        engine::log_error("progress file " + path.string() + ": step " + std::to_string(record.seq) +
+                          " is outside the level sequence 0.." + std::to_string(last) + "; going on from step " +
+                          std::to_string(step));
+        record.seq = step;
     }
 
     m_seq = record.seq;
@@ -93,6 +120,18 @@ bool persistent_data::write_p_file() {
 
     std::string error;
     const std::filesystem::path path = p_file_path();
+    // The file this instance could not read goes aside first, unless something wrote a good one
+    // since (another scene's instance that kept it already).
+    if (m_unread_file_on_disk) {
+        p_file on_disk;
+        if (engine::files::exists(path) && !problem_with(engine::files::read_text(path), on_disk).empty()) {
+            if (engine::files::set_aside(path, broken_path(), &error))
+                engine::log_error("the unreadable progress file is kept as " + broken_path().string());
+            else
+                engine::log_error(error);
+        }
+        m_unread_file_on_disk = false;
+    }
     if (!engine::files::write_text(path, text, &error)) {
         // Progress stays in memory for this scene; the last good file is kept.
         engine::log_error("could not write " + path.string() + ": " + error);

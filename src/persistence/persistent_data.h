@@ -33,13 +33,17 @@ public:
     void awake() override;
 
     // ---- the progress file
-    // Loads the file into the fields. No file, or one that is unreadable or malformed (not an
-    // object, wrong value types, a progress row of fewer than two values, fewer than five tool
-    // flags, a step outside the level sequence) gives the defaults and writes nothing. A scanned
-    // array of the wrong length alone is replaced by zeros, keeping the rest.
+    // Loads the file into the fields. No file gives the defaults. One that is unreadable or
+    // malformed (not an object, wrong value types, numbers that are not 32-bit integers, a
+    // progress row of fewer than two values, fewer than five tool flags) gives the defaults too,
+    // with a log line naming the file and the fault; nothing is written. A step outside the level
+    // sequence is moved to its nearest end and a scanned array of the wrong length replaced by
+    // zeros, keeping the rest of the record.
     void read_p_file();
     // Writes the fields to "pdata.colon", pretty-printed, and the same text to the log. The file
-    // is replaced safely; a failure is logged and leaves the old file. Returns whether written.
+    // is replaced safely; a failure is logged and leaves the old file. A file this instance could
+    // not read is first kept as "pdata.colon.broken" (the latest such file). Returns whether
+    // written.
     bool write_p_file();
     // A new game: step 0, rows of two zeros, no descriptions shown; keeps the scanned flags when
     // they have the right length (else 45 zeros). Does not write.
@@ -47,8 +51,14 @@ public:
     // Debug dump: m_seq, each progress row, then each tool flag, one log line each.
     void print_p_data() const;
 
-    // "<data folder>/pdata.colon".
+    // "<data folder>/pdata.colon", and where an unreadable one is kept ("pdata.colon.broken").
     static std::filesystem::path p_file_path();
+    static std::filesystem::path broken_path();
+
+private:
+    // The file on disk did not read when this instance was created; set aside before the first
+    // write.
+    bool m_unread_file_on_disk = false;
 };
 
 namespace help_lib {

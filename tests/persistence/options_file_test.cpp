@@ -154,26 +154,51 @@ TEST_F(options, ReadableFileIsTakenAsStoredWithMissingKeysAsZeroAndWithoutRewrit
     EXPECT_EQ(read_file(file()), text) << "a readable file is not rewritten";
 }
 
-TEST_F(options, MalformedFilesGiveDefaultsAndAreReplacedAtOnce) {
-    const char* const cases[] = {
-        "",
-        "garbage \x01\xff",
-        "{\"look_sensitivity\": 5",              // truncated
-        "null",
-        "[10, 0, 0]",
-        "42",
-        "{\"look_sensitivity\": \"high\"}",      // wrong type
-        "{\"windowed\": [1]}",
-        "{\"language\": null}",
+TEST_F(options, MalformedFilesGiveDefaultsWithALogLineAndAreKeptAsBrokenAndReplacedAtOnce) {
+    const struct {
+        const char* m_text;
+        const char* m_fault;  // part of the log line
+    } cases[] = {
+        {"", "parse error"},
+        {"garbage \x01\xff", "parse error"},
+        {"{\"look_sensitivity\": 5", "parse error"},  // truncated
+        {"null", "not a JSON object"},
+        {"[10, 0, 0]", "not a JSON object"},
+        {"42", "not a JSON object"},
+        {"{\"look_sensitivity\": \"high\"}", "look_sensitivity"},  // wrong type
+        {"{\"windowed\": [1]}", "windowed"},
+        {"{\"language\": null}", "language"},
+        // One bad value spoils the file, whatever the others hold.
+        {"{\"look_sensitivity\": 7, \"invert_x\": 1, \"music_volume\": \"3\"}", "music_volume"},
+        // Numbers that are not 32-bit integers are never converted.
+        {"{\"look_sensitivity\": 1e10}", "look_sensitivity"},
+        {"{\"window_width\": 4294967297}", "window_width"},
+        {"{\"sound_volume\": -5.7}", "sound_volume"},
+        {"{\"vsync\": -2147483649}", "vsync"},
     };
-    for (const char* text : cases) {
-        SCOPED_TRACE(text);
-        write_file(file(), text);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_text);
+        write_file(file(), c.m_text);
         set_values(std::vector<int32_t>(11, 0));
+        m_errors.clear();
         game_options::read_options_file();
         EXPECT_EQ(current_values(), (std::vector<int32_t>{10, 0, 0, 1, 0, 1600, 900, 1, 10, 10, 1}));
         EXPECT_EQ(parse_options(read_file(file())).size(), 11u) << "the bad file was replaced";
+        EXPECT_EQ(read_file(m_folder / "options.json.broken"), c.m_text) << "and kept beside";
+        ASSERT_FALSE(m_errors.empty());
+        EXPECT_NE(m_errors[0].find(file().string()), std::string::npos) << m_errors[0];
+        EXPECT_NE(m_errors[0].find(c.m_fault), std::string::npos) << m_errors[0];
     }
+}
+
+TEST_F(options, TheWholeIntegerRangeReadsAsStored) {
+    write_file(file(), "{\"look_sensitivity\": 2147483647, \"invert_x\": -2147483648, \"windowed\": 1, "
+                       "\"window_width\": 800, \"window_height\": 600}");
+    game_options::read_options_file();
+    EXPECT_EQ(game_options::s_look_sensitivity, 2147483647);
+    EXPECT_EQ(game_options::s_invert_x, -2147483648);
+    EXPECT_EQ(game_options::s_window_width, 800);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "options.json.broken"));
 }
 
 TEST_F(options, DefaultsDoNotWriteAndPrintingLogsElevenBareNumbers) {

@@ -38,6 +38,7 @@ json finished_game() {
 class progress : public core_test::runtime_fixture {
 protected:
     std::filesystem::path file() const { return m_folder / "pdata.colon"; }
+    std::filesystem::path broken() const { return m_folder / "pdata.colon.broken"; }
     persistent_data* create() { return make("persistent_data")->add_component<persistent_data>(); }
 
     void expect_defaults(const persistent_data& p, const std::vector<int32_t>& sa) {
@@ -86,41 +87,78 @@ TEST_F(progress, ScannedArrayOfTheWrongLengthAloneIsReplacedByZeros) {
     EXPECT_EQ(create()->m_sa, zeros(45)) << "an absent scanned array too";
 }
 
-TEST_F(progress, MalformedFilesGiveDefaultsAndStayOnDiskUntilTheNextWrite) {
-    // Each case breaks one thing of an otherwise good record.
+TEST_F(progress, MalformedFilesGiveDefaultsWithALogLineAndStayOnDiskUntilTheNextWrite) {
+    // Each case breaks one thing of an otherwise good record; the log line names the fault.
     const struct {
         const char* m_what;
         std::function<std::string()> m_text;
+        const char* m_fault;
     } cases[] = {
-        {"not JSON", [] { return std::string("pdata, but not JSON {"); }},
-        {"empty", [] { return std::string(); }},
-        {"null", [] { return std::string("null"); }},
-        {"an array", [] { return std::string("[25, [7, 9]]"); }},
-        {"seq of the wrong type", [] { json d = finished_game(); d["seq"] = "25"; return d.dump(); }},
-        {"a row holding text", [] { json d = finished_game(); d["prog2"] = {1, "x"}; return d.dump(); }},
-        {"a row of one value", [] { json d = finished_game(); d["prog3"] = json::array({4}); return d.dump(); }},
-        {"an empty row", [] { json d = finished_game(); d["prog0"] = json::array(); return d.dump(); }},
-        {"a missing row", [] { json d = finished_game(); d.erase("prog4"); return d.dump(); }},
-        {"four tool flags", [] { json d = finished_game(); d["wh"] = ones(4); return d.dump(); }},
-        {"no tool flags", [] { json d = finished_game(); d.erase("wh"); return d.dump(); }},
-        {"a step past the final scene", [] { json d = finished_game(); d["seq"] = 26; return d.dump(); }},
-        {"a negative step", [] { json d = finished_game(); d["seq"] = -1; return d.dump(); }},
+        {"not JSON", [] { return std::string("pdata, but not JSON {"); }, "parse error"},
+        {"empty", [] { return std::string(); }, "parse error"},
+        {"null", [] { return std::string("null"); }, "not a JSON object"},
+        {"an array", [] { return std::string("[25, [7, 9]]"); }, "not a JSON object"},
+        {"seq of the wrong type", [] { json d = finished_game(); d["seq"] = "25"; return d.dump(); }, "seq"},
+        {"a fractional step", [] { json d = finished_game(); d["seq"] = 2.5; return d.dump(); }, "seq"},
+        {"a step past 32 bits", [] { json d = finished_game(); d["seq"] = 4294967297ull; return d.dump(); }, "seq"},
+        {"a huge count", [] { json d = finished_game(); d["prog1"] = {1e10, 3}; return d.dump(); }, "prog1[0]"},
+        {"a negative fraction", [] { json d = finished_game(); d["sa"][3] = -5.7; return d.dump(); }, "sa[3]"},
+        {"a row holding text", [] { json d = finished_game(); d["prog2"] = {1, "x"}; return d.dump(); }, "prog2[1]"},
+        {"a row of one value", [] { json d = finished_game(); d["prog3"] = json::array({4}); return d.dump(); }, "prog3 holds 1"},
+        {"an empty row", [] { json d = finished_game(); d["prog0"] = json::array(); return d.dump(); }, "prog0 holds 0"},
+        {"a missing row", [] { json d = finished_game(); d.erase("prog4"); return d.dump(); }, "prog4 holds 0"},
+        {"four tool flags", [] { json d = finished_game(); d["wh"] = ones(4); return d.dump(); }, "wh holds 4"},
+        {"no tool flags", [] { json d = finished_game(); d.erase("wh"); return d.dump(); }, "wh holds 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m_what);
         const std::string text = c.m_text();
         write_file(file(), text);
+        m_errors.clear();
         persistent_data* p = create();
         expect_defaults(*p, zeros(45));
         EXPECT_EQ(read_file(file()), text) << "reading never rewrites";
+        EXPECT_FALSE(std::filesystem::exists(broken())) << "nothing is set aside before a write";
+        ASSERT_EQ(m_errors.size(), 1u);
+        EXPECT_NE(m_errors[0].find(file().string()), std::string::npos) << m_errors[0];
+        EXPECT_NE(m_errors[0].find(c.m_fault), std::string::npos) << m_errors[0];
     }
+}
 
-    // The next write replaces the bad file with a good one.
-    write_file(file(), "garbage");
-    persistent_data* p = create();
-    p->m_seq = 1;
-    ASSERT_TRUE(p->write_p_file());
-    EXPECT_EQ(create()->m_seq, 1);
+TEST_F(progress, TheFirstWriteOverAnUnreadableFileKeepsItAsBroken) {
+    write_file(m_folder / "pdata.colon.broken", "an older broken file");
+    write_file(file(), "{\"seq\": 3, \"prog0\": [1");
+    // Two scenes' instances read the bad file before either writes.
+    persistent_data* first = create();
+    persistent_data* second = create();
+    first->m_seq = 1;
+    ASSERT_TRUE(first->write_p_file());
+    EXPECT_EQ(read_file(broken()), "{\"seq\": 3, \"prog0\": [1") << "the latest unreadable file is kept";
+    EXPECT_EQ(create()->m_seq, 1) << "and a good file takes its place";
+
+    second->m_seq = 2;
+    ASSERT_TRUE(second->write_p_file());
+    EXPECT_EQ(read_file(broken()), "{\"seq\": 3, \"prog0\": [1") << "a good file is never set aside";
+    first->m_seq = 4;
+    ASSERT_TRUE(first->write_p_file());
+    EXPECT_EQ(read_file(broken()), "{\"seq\": 3, \"prog0\": [1");
+    EXPECT_EQ(create()->m_seq, 4);
+}
+
+TEST_F(progress, AStepOutsideTheLevelSequenceGoesToItsNearestEndAndKeepsTheRest) {
+    for (const auto& [stored, expected] : {std::pair{26, 25}, std::pair{9000, 25}, std::pair{-1, 0}}) {
+        SCOPED_TRACE(stored);
+        json doc = finished_game();
+        doc["seq"] = stored;
+        write_file(file(), doc.dump());
+        m_errors.clear();
+        persistent_data* p = create();
+        EXPECT_EQ(p->m_seq, expected);
+        EXPECT_EQ(p->m_prog[1], (std::vector<int32_t>{-1, 12}));
+        EXPECT_EQ(std::count(p->m_sa.begin(), p->m_sa.end(), 1), 3) << "the scanned flags are kept";
+        ASSERT_EQ(m_errors.size(), 1u);
+        EXPECT_NE(m_errors[0].find("step " + std::to_string(stored)), std::string::npos) << m_errors[0];
+    }
 }
 
 TEST_F(progress, LongerRowsAndFlagArraysAreAccepted) {
