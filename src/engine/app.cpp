@@ -15,6 +15,7 @@
 #include "engine/resources.h"
 #include "engine/runtime.h"
 #include "engine/scene_loader.h"
+#include "engine/window.h"
 
 namespace engine {
 
@@ -150,6 +151,11 @@ bool parse_app_options(int argc, char** argv, app_options& o, std::string& error
         } else if (a == "--data-dir") {
             if (!value(1)) return false;
             o.data_dir = argv[++i];
+            // An empty folder would silently mean the player's own data folder.
+            if (o.data_dir.empty()) {
+                error = "--data-dir needs a folder name";
+                return false;
+            }
         } else if (a == "--seed") {
             if (!value(1)) return false;
             if (!parse_int(argv[++i], n) || n < 0) {
@@ -266,8 +272,7 @@ int run_app(int argc, char** argv) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((!display || !*display) && (!wayland || !*wayland)) {
-            std::cerr << "peristalsis: no display found; run under a desktop session, or pass --headless "
-                         "(no window) or --offscreen (render without a window)\n";
+            std::cerr << "peristalsis: " << window::c_no_display_message << "\n";
             return 1;
         }
     }

@@ -15,6 +15,16 @@ namespace engine::files {
 namespace fs = std::filesystem;
 
 namespace {
+const write_calls c_system_calls = {
+    [](char* t) { return ::mkstemp(t); },
+    [](int fd, const void* data, unsigned long size) { return long(::write(fd, data, size)); },
+    [](int fd) { return ::fsync(fd); },
+    [](int fd) { return ::close(fd); },
+    [](const char* from, const char* to) { return std::rename(from, to); },
+    [](const char* path) { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
+};
+const write_calls* g_calls = &c_system_calls;
+
 fs::path& override_folder() {
     static fs::path p;
     return p;
@@ -36,7 +46,9 @@ void sweep_stale_temporaries(const fs::path& folder, const std::string& target_n
 
 fs::path default_data_folder() {
     if (const char* d = std::getenv("PERISTALSIS_DATA_DIR"); d && *d) return fs::path(d);
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "peristalsis";
+    // The XDG rules say a relative path there is invalid and must be ignored.
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x && fs::path(x).is_absolute())
+        return fs::path(x) / "peristalsis";
     if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local" / "share" / "peristalsis";
     return fs::current_path() / "peristalsis_data";
 }
@@ -74,37 +86,53 @@ bool write_text(const fs::path& p, std::string_view text, std::string* error) {
     const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
     if (!files::create_directories(folder)) return fail("cannot create folder " + folder.string());
     // A temporary file beside the target, flushed to disk, then renamed over it.
+    const write_calls& os = *g_calls;
     std::string tmpl = (folder / ("." + p.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(tmpl.data());
+    int fd = os.make_temporary(tmpl.data());
     if (fd < 0) return fail("cannot create a temporary file in " + folder.string() + ": " + std::strerror(errno));
     const char* data = text.data();
     size_t left = text.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
+        const long n = os.write(fd, data, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             const std::string why = std::strerror(errno);
-            ::close(fd);
+            os.close(fd);
             ::unlink(tmpl.c_str());
             return fail("cannot write " + p.string() + ": " + why);
         }
         data += n;
         left -= size_t(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string why = std::strerror(errno);
+    // The descriptor is closed whether or not the flush worked.
+    const bool synced = os.fsync(fd) == 0;
+    const int sync_errno = errno;
+    const bool closed = os.close(fd) == 0;
+    if (!synced || !closed) {
+        const std::string why = std::strerror(synced ? errno : sync_errno);
         ::unlink(tmpl.c_str());
         return fail("cannot flush " + p.string() + ": " + why);
     }
     ::chmod(tmpl.c_str(), 0644);
-    if (std::rename(tmpl.c_str(), p.c_str()) != 0) {
+    if (os.rename(tmpl.c_str(), p.c_str()) != 0) {
         const std::string why = std::strerror(errno);
         ::unlink(tmpl.c_str());
         return fail("cannot replace " + p.string() + ": " + why);
     }
+    // The rename lives in the folder: until the folder is flushed a power cut can bring back the
+    // old file (or none) after the game said the new one was written.
+    const int dir = os.open_folder(folder.c_str());
+    if (dir < 0) return fail("cannot open folder " + folder.string() + " to flush it: " + std::strerror(errno));
+    const bool dir_synced = os.fsync(dir) == 0 || errno == EINVAL;  // EINVAL: a folder that cannot be flushed
+    const int dir_errno = errno;
+    os.close(dir);
+    if (!dir_synced) return fail("cannot flush folder " + folder.string() + ": " + std::strerror(dir_errno));
     sweep_stale_temporaries(folder, p.filename().string());
     return true;
 }
+
+const write_calls& system_write_calls() { return c_system_calls; }
+void set_write_calls(const write_calls* _calls) { g_calls = _calls ? _calls : &c_system_calls; }
 
 bool set_aside(const fs::path& p, const fs::path& to, std::string* error) {
     if (std::rename(p.c_str(), to.c_str()) != 0) {

@@ -1,6 +1,9 @@
 #include "engine/input_script.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -24,10 +27,19 @@ bool to_float(const std::string& s, float& out) {
     try {
         size_t used = 0;
         out = std::stof(s, &used);
-        return used == s.size();
+        return used == s.size() && std::isfinite(out);
     } catch (...) {
         return false;
     }
+}
+
+// A word that reads as a number but as none a float can hold ("nan", "inf", "1e39"): a time or
+// value like that would stop every later event or poison the probe's pose.
+bool is_unusable_number(const std::string& s) {
+    char* end = nullptr;
+    const double d = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || *end != '\0') return false;
+    return !std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max());
 }
 
 // Checks one event's words; empty string when fine.
@@ -162,6 +174,11 @@ bool input_script::parse(std::string_view text, std::string& error) {
         std::vector<std::string> words;
         for (std::string w; ws >> w;) words.push_back(w);
         if (words.empty()) continue;
+        for (const std::string& w : words)
+            if (is_unusable_number(w)) {
+                error = "line " + std::to_string(number) + ": \"" + w + "\" is not a finite number";
+                return false;
+            }
         float t = 0;
         if (!to_float(words[0], t) || t < 0) {
             error = "line " + std::to_string(number) + ": expected a time in seconds first";

@@ -291,6 +291,16 @@ bool open_video(const config& _cfg, std::string* _error) {
         return fail(_error, std::string("platform: cannot start SDL video (") + SDL_GetError() +
                                 (offscreen ? "); --offscreen needs SDL's offscreen driver with EGL (libegl1, libgl1-mesa-dri)"
                                            : "); run with a display, or use --offscreen or --headless"));
+    // With a stale DISPLAY (no server behind it) SDL falls back to a driver with no window at
+    // all, and the game would run unseen until killed.
+    if (!offscreen) {
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+            SDL_Quit();
+            return fail(_error, window::c_no_display_message);
+        }
+    }
     s_state.m_sdl_up = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

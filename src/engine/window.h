@@ -45,8 +45,16 @@ struct display_mode {
     bool operator==(const display_mode&) const = default;
 };
 
+// What a windowed start says when there is no display to open a window on.
+inline constexpr const char* c_no_display_message =
+    "no display found; run under a desktop session, or pass --headless (no window) or --offscreen "
+    "(render without a window)";
+
 // Creates the platform system for `_cfg`. Windowed or offscreen start-up failures (no video
 // driver, no OpenGL 3.3) are reported with a message saying what to install, and return null.
+// A windowed start that SDL could only give its offscreen or dummy driver (a DISPLAY naming no
+// server) is no display: it fails with c_no_display_message rather than run with no window,
+// unless SDL_VIDEODRIVER names that driver.
 std::unique_ptr<system> create_platform(const config& _cfg, std::string* _error = nullptr);
 
 mode current_mode();

@@ -54,6 +54,19 @@ check print_language 0 "$exe" --print-language days_language_data english
 contains print_language "$tmp/out" "Monday"
 check print_language_missing 2 "$exe" --print-language no_such_table english
 
+# An empty --data-dir would mean the player's own folder: refused.
+check empty_data_dir 2 "$exe" --headless --frames 1 --data-dir ""
+contains empty_data_dir "$tmp/err" "--data-dir needs a folder"
+
+printf '0 key w down\nnan quit\n' >"$tmp/nan_script.txt"
+check nan_input_script 2 "$exe" --headless --scene engine_test_a --input-script "$tmp/nan_script.txt" --data-dir "$tmp/data"
+contains nan_input_script "$tmp/err" 'line 2: "nan" is not a finite number'
+
+# A DISPLAY naming no server: SDL would fall back to a driver without a window and the game
+# would run unseen. That is no display.
+check stale_display 1 env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:97 timeout 20 "$exe" --scene engine_test_a --frames 3 --data-dir "$tmp/data"
+contains stale_display "$tmp/err" "no display found"
+
 # No display and no --headless: says so and stops (never hangs).
 check no_display 1 env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$exe" --scene engine_test_a --frames 3
 contains no_display "$tmp/err" "--headless"

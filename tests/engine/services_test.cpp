@@ -92,12 +92,108 @@ TEST(Files, AWriteIntoAPathThatIsAFolderFailsCleanly) {
     EXPECT_FALSE(why.empty());
 }
 
+// Replaces the write's system calls while alive and records them in order; the temporary file's
+// and the folder's descriptors are told apart.
+struct recorded_write_calls {
+    static inline std::vector<std::string> s_calls;
+    static inline int s_file = -1;
+    static inline int s_folder = -1;
+    static inline bool s_fail_file_flush = false;
+
+    static const char* which(int fd) { return fd == s_file ? "file" : fd == s_folder ? "folder" : "unknown"; }
+    static const files::write_calls& os() { return files::system_write_calls(); }
+
+    files::write_calls m_calls{
+        [](char* t) {
+            s_file = os().make_temporary(t);
+            s_calls.push_back("make temporary");
+            return s_file;
+        },
+        [](int fd, const void* d, unsigned long n) {
+            s_calls.push_back(std::string("write ") + which(fd));
+            return os().write(fd, d, n);
+        },
+        [](int fd) {
+            s_calls.push_back(std::string("fsync ") + which(fd));
+            if (s_fail_file_flush && fd == s_file) {
+                errno = EIO;
+                return -1;
+            }
+            return os().fsync(fd);
+        },
+        [](int fd) {
+            s_calls.push_back(std::string("close ") + which(fd));
+            return os().close(fd);
+        },
+        [](const char* from, const char* to) {
+            s_calls.push_back("rename");
+            return os().rename(from, to);
+        },
+        [](const char* path) {
+            // The file's descriptor is closed by now and its number may come back.
+            s_file = -1;
+            s_folder = os().open_folder(path);
+            s_calls.push_back("open folder");
+            return s_folder;
+        },
+    };
+    explicit recorded_write_calls(bool _fail_file_flush = false) {
+        s_calls.clear();
+        s_file = s_folder = -1;
+        s_fail_file_flush = _fail_file_flush;
+        files::set_write_calls(&m_calls);
+    }
+    ~recorded_write_calls() { files::set_write_calls(nullptr); }
+};
+
+// A power cut after a rename can undo it unless the folder was flushed too; the kill test cannot
+// see that, so the order of the calls is what shows it.
+TEST(Files, AWriteFlushesAndClosesTheFileThenRenamesItAndThenFlushesTheFolder) {
+    test_support::temp_folder dir;
+    const auto path = dir.path / "pdata.colon";
+    {
+        recorded_write_calls calls;
+        ASSERT_TRUE(files::write_text(path, "whole"));
+        EXPECT_EQ(recorded_write_calls::s_calls,
+                  (std::vector<std::string>{"make temporary", "write file", "fsync file", "close file", "rename",
+                                            "open folder", "fsync folder", "close folder"}));
+    }
+    EXPECT_EQ(files::read_text(path).value_or(""), "whole");
+}
+
+TEST(Files, AFailedFlushClosesTheFileLeavesNoTemporaryAndKeepsTheOldFile) {
+    test_support::temp_folder dir;
+    const auto path = dir.path / "pdata.colon";
+    ASSERT_TRUE(files::write_text(path, "kept"));
+    std::string why;
+    {
+        recorded_write_calls calls(true);
+        EXPECT_FALSE(files::write_text(path, "lost", &why));
+        EXPECT_EQ(recorded_write_calls::s_calls,
+                  (std::vector<std::string>{"make temporary", "write file", "fsync file", "close file"}));
+    }
+    EXPECT_NE(why.find("flush"), std::string::npos) << why;
+    EXPECT_EQ(files::read_text(path).value_or(""), "kept");
+    int count = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path)) count += e.is_regular_file();
+    EXPECT_EQ(count, 1) << "the temporary file is gone";
+}
+
 TEST(Files, DataFolderComesFromTheEnvironmentUnlessOverridden) {
     setenv("PERISTALSIS_DATA_DIR", "/tmp/pd_test_dir", 1);
     EXPECT_EQ(files::default_data_folder(), std::filesystem::path("/tmp/pd_test_dir"));
     unsetenv("PERISTALSIS_DATA_DIR");
     setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
     EXPECT_EQ(files::default_data_folder(), std::filesystem::path("/tmp/xdg/peristalsis"));
+    // A relative XDG_DATA_HOME is invalid and ignored: the folder falls back to the home's.
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", "/tmp/pd_home", 1);
+    for (const char* relative : {"xdg", "./share", "../data"}) {
+        setenv("XDG_DATA_HOME", relative, 1);
+        EXPECT_EQ(files::default_data_folder(), std::filesystem::path("/tmp/pd_home/.local/share/peristalsis")) << relative;
+    }
+    if (home.empty()) unsetenv("HOME");
+    else setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_DATA_HOME");
     files::set_data_folder("/tmp/explicit");
     EXPECT_EQ(files::data_folder(), std::filesystem::path("/tmp/explicit"));
@@ -206,6 +302,26 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirNumber) {
         << err;
     EXPECT_EQ(ok.events().size(), 10u);
     EXPECT_EQ(ok.events()[1].words[0], "mouse");  // sorted by time
+}
+
+TEST(InputScript, NumbersAFloatCannotHoldAreRefusedWithTheirLine) {
+    // A NaN time never comes due (nor does anything after it, quit included); a NaN motion
+    // poisons the probe's pose.
+    struct c { const char* text; const char* error; };
+    for (auto [text, error] : {c{"nan key w down\n1 quit", "line 1: \"nan\" is not a finite number"},
+                               c{"0 key w down\n0.5 mouse move nan nan", "line 2: \"nan\""},
+                               c{"0 gamepad axis left_x inf", "line 1: \"inf\""},
+                               c{"0 mouse scroll -infinity", "\"-infinity\""},
+                               c{"0 touch down 1e39 0.5", "\"1e39\""},
+                               c{"INF quit", "\"INF\""}}) {
+        input_script s;
+        std::string err;
+        EXPECT_FALSE(s.parse(text, err)) << text;
+        EXPECT_NE(err.find(error), std::string::npos) << text << " -> " << err;
+    }
+    input_script ok;
+    std::string err;
+    EXPECT_TRUE(ok.parse("0 key n down\n1e-3 mouse move -3.4e38 1e-30\n2 quit\n", err)) << err;
 }
 
 class Input : public test_support::headless_test {};
