@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fontconfig fonts-wqy-microhei
   nlohmann-json3-dev libglm-dev libstb-dev
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgl-dev
+  clang libclang-rt-dev
 )
 
 missing=()
