@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/models/model_builders.h"
 #include "engine/prefab.h"
 #include "engine/render.h"
 #include "engine/resources.h"
@@ -50,7 +51,12 @@ json cutter_template() {
 }
 
 // The lamp head: three rings round the lens, the blue light and two light cones (the spinners
-// and cones all turn about their own forward axes).
+// and cones all turn about their own forward axes), all at the lamp.
+json at_lamp(double _z) {
+    const engine::vec3& l = content::models::c_scanner_lamp;
+    return json::array({l.x, l.y, l.z + _z});
+}
+
 json scanner_template() {
     json o = json::object();
     o["name"] = "scanner";
@@ -64,15 +70,15 @@ json scanner_template() {
     for (int i = 0; i < 3; ++i) {
         const std::string n = "spinner_" + std::to_string(i) + "_mesh";
         children.push_back(part(n.c_str(), "scanner_spinner_" + std::to_string(i), "tool_metal",
-                                json::array({0, 0, 0.07 + 0.006 * i})));
+                                at_lamp(0.07 + 0.006 * i)));
     }
-    children.push_back(part("volume_light_mesh", "scanner_light_cone", "scanner_cone", json::array({0, 0, 0.08})));
-    json cone2 = part("volume_light_mesh_01", "scanner_light_cone", "scanner_cone", json::array({0, 0, 0.08}));
+    children.push_back(part("volume_light_mesh", "scanner_light_cone", "scanner_cone", at_lamp(0.08)));
+    json cone2 = part("volume_light_mesh_01", "scanner_light_cone", "scanner_cone", at_lamp(0.08));
     cone2["scale"] = json::array({0.6, 0.6, 0.8});
     children.push_back(std::move(cone2));
     children.push_back(json{{"name", "scanner_light"},
                             {"layer", 8},
-                            {"position", json::array({0, 0, 0.12})},
+                            {"position", at_lamp(0.12)},
                             {"components", json::array({json{{"type", "light"},
                                                              {"kind", "point"},
                                                              {"color", json::array({0, 0.5, 1, 1})},

@@ -93,7 +93,8 @@ const char* app_usage() {
            "  --dump-scene NAME        print scene NAME as JSON and exit\n"
            "  --dump-at N PATH         write the live scenes as JSON at frame N\n"
            "  --screenshot-at N PATH   save a PNG screenshot at frame N\n"
-           "  --render-clip RES OUT    render sound resource RES to the WAV file OUT and exit\n";
+           "  --render-clip RES OUT    render sound resource RES to the WAV file OUT and exit\n"
+           "  --record-audio OUT       record the run's mixed sound (loopback, in game time) to the WAV file OUT\n";
     for (const auto& [option, t] : tools()) text += "  " + t.usage + "\n";
     return text.c_str();
 }
@@ -182,6 +183,9 @@ bool parse_app_options(int argc, char** argv, app_options& o, std::string& error
             if (!value(2)) return false;
             o.render_clip = std::make_pair(std::string(argv[i + 1]), std::string(argv[i + 2]));
             i += 2;
+        } else if (a == "--record-audio") {
+            if (!value(1)) return false;
+            o.record_audio = argv[++i];
         } else if (auto t = tools().find(a); t != tools().end()) {
             if (!value(t->second.arg_count)) return false;
             o.tool = a;

@@ -30,6 +30,9 @@ struct app_options {
     std::vector<std::pair<int64_t, std::string>> screenshot_at;  // frame, path
     std::string input_script;
     std::optional<std::pair<std::string, std::string>> render_clip;  // resource, out.wav
+    // The run's mixed sound, rendered through the loopback output in step with the game's
+    // clock and written to this WAV file when the run ends (--record-audio OUT.wav).
+    std::string record_audio;
     // A registered command-line tool given on the command line, with its arguments.
     std::string tool;
     std::vector<std::string> tool_args;

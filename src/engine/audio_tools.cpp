@@ -110,12 +110,46 @@ int render_clip_command(const app_options& _options) {
     return 0;
 }
 
+// --record-audio: the audio system mixing into memory, which writes what it mixed when the run
+// ends (the shell destroys its systems on the way out).
+class recording_audio_system final : public system {
+public:
+    recording_audio_system(std::unique_ptr<system> _inner, std::string _path)
+        : m_inner(std::move(_inner)), m_path(std::move(_path)) {}
+    ~recording_audio_system() override {
+        std::string error;
+        const std::vector<float>& mix = loopback_output();
+        if (current_mode() != output_mode::loopback) {
+            log_error("audio: nothing recorded to " + m_path + ": loopback rendering is unavailable");
+        } else if (!write_wav(m_path, mix, 2, c_loopback_rate, error)) {
+            log_error("audio: " + error);
+        } else {
+            log("recorded " + std::to_string(mix.size() / 2 / size_t(c_loopback_rate)) + " s of sound to " + m_path);
+        }
+    }
+    const char* name() const override { return m_inner->name(); }
+    system_slot slot() const override { return m_inner->slot(); }
+    void begin_frame(runtime& _rt) override { m_inner->begin_frame(_rt); }
+    void fixed_step(runtime& _rt, float _dt) override { m_inner->fixed_step(_rt, _dt); }
+    void animate(runtime& _rt) override { m_inner->animate(_rt); }
+    void ui_events(runtime& _rt) override { m_inner->ui_events(_rt); }
+    void mix_audio(runtime& _rt) override { m_inner->mix_audio(_rt); }
+    void render(runtime& _rt) override { m_inner->render(_rt); }
+    void end_frame(runtime& _rt) override { m_inner->end_frame(_rt); }
+
+private:
+    std::unique_ptr<system> m_inner;
+    std::string m_path;
+};
+
 struct audio_hooks {
     audio_hooks() {
         register_app_command("render_clip", render_clip_command);
         // Without a window or in tools the game is silent; otherwise it plays on the default
         // device, or silently when there is none.
-        register_system_factory(system_slot::audio, [](const app_options& _o, std::string&) {
+        register_system_factory(system_slot::audio, [](const app_options& _o, std::string&) -> std::unique_ptr<system> {
+            if (!_o.record_audio.empty())
+                return std::make_unique<recording_audio_system>(make_system(output_mode::loopback), _o.record_audio);
             return make_system(_o.headless || _o.offscreen ? output_mode::silent : output_mode::device);
         });
     }

@@ -71,5 +71,10 @@ contains stale_display "$tmp/err" "no display found"
 check no_display 1 env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$exe" --scene engine_test_a --frames 3
 contains no_display "$tmp/err" "--headless"
 
+# --record-audio: the run's mix in game time, written as a WAV when the run ends.
+check record_audio 0 "$exe" --headless --frames 60 --scene sandbox_scene --record-audio "$tmp/run.wav" --data-dir "$tmp/data"
+contains record_audio "$tmp/out" "recorded 1 s of sound to $tmp/run.wav"
+if [ "$(head -c 4 "$tmp/run.wav" 2>/dev/null)" != "RIFF" ]; then echo "FAIL record_audio: no WAV written"; fails=$((fails + 1)); fi
+
 [ "$fails" -eq 0 ] && echo "all command-line checks passed"
 exit "$fails"

@@ -90,6 +90,8 @@ mesh make_tubby();
 mesh make_tubby_gib();
 
 // ---- the probe's tools (models_tools.cpp) ----
+// Where the scanner's lamp sits in the tool's own space; its rings, cones and light hang there.
+inline const vec3 c_scanner_lamp{-0.14f, 0.08f, 0.12f};
 mesh make_cutter_arm();
 mesh make_cutter_blade();
 mesh make_cutter_bolt();

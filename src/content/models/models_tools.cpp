@@ -74,7 +74,9 @@ mesh make_cutter_bolt() {
 }
 
 mesh make_scanner_head() {
-    // A short lamp barrel along z with a blue lens at its front and the arm that holds it.
+    // A short lamp barrel along z with a blue lens at its front and the arm that holds it. The
+    // lamp sits up and in from the tool's origin (c_scanner_lamp), so that from the pose in hand
+    // it looks into the view while its arm leaves it at the lower right.
     mesh m;
     mesh barrel = cylinder(0.05f, 0.16f, 12, c_casing);
     mottle(barrel, 0.12f, 20.0f, 7);
@@ -85,6 +87,7 @@ mesh make_scanner_head() {
                             c_casing);
     merge(m, arm);
     flat_shade(m);
+    transform(m, trs(c_scanner_lamp));
     return m;
 }
 
