@@ -11,6 +11,7 @@
 #include "engine/registry.h"
 #include "engine/render.h"
 #include "engine/resources.h"
+#include "engine/run_scoped.h"
 #include "engine/scene.h"
 #include "things/markers.h"
 
@@ -22,6 +23,8 @@ namespace {
 engine::component_registrar<colon> s_reg{"colon", 0, [](engine::fields<colon>& f) {
     f.field("m_elastic_curve", &colon::m_elastic_curve);
 }};
+// Each run starts with no colon.
+engine::run_scoped s_instance_reset{[] { colon::s_instance = nullptr; }};
 
 // 1 strictly inside the sphere, 0 on or outside it.
 inline float paint_weight(const vec3& _v, const vec3& _origin, float _radius) {
@@ -55,6 +58,9 @@ void colon::awake() {
     m_input_colours = m.colors;
     m_output_colours.assign(m_input_colours.size(), engine::color());
     m_material_copy = m_mesh_renderer ? m_mesh_renderer->get_material() : nullptr;
+    // The water texture's slot exists from now on, so scrolling it never allocates.
+    if (m_material_copy)
+        m_material_copy->set_texture_offset(m_water_prop_name, m_material_copy->get_texture_offset(m_water_prop_name));
     m_hp = 1.5f;
 }
 

@@ -16,6 +16,7 @@
 #include "things/thing.h"
 #include "things_fixture.h"
 #include "engine/scene_loader.h"
+#include "flow/level_controller.h"
 
 
 using namespace engine;
@@ -297,6 +298,30 @@ TEST_F(Things, ADumpOfAStartedStageLeavesOutWhatItsComponentsMakeAndLoadsBack) {
     engine::scene* again = rt().load_scene_from_json("stage_again", text, "stage dump");
     ASSERT_NE(again, nullptr) << rt().last_load_error();
     EXPECT_EQ(count_objects(engine::scene_loader::write_scene(*again)["objects"]), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Things, ABurstThingLeavesPlayAndCountsAsARemovedAilment) {
+    // The stage's controller, kept still: only its ailment list matters here.
+    load_stage("{ \"name\": \"level_controller\", \"components\": [ { \"type\": \"level_controller\", \"enabled\": false } ] }," +
+               things_test::thing_json("polyp", "polyp", vec3(0, -1.7f, 0)) + "," +
+               things_test::thing_json("chewing_gum", "grabbable", vec3(0, -1.7f, 3)));
+    game::level_controller* lc = game::level_controller::get();
+    ASSERT_NE(lc, nullptr);
+    thing* p = component_of<thing>("polyp");
+    ASSERT_NE(p, nullptr);
+    // The polyp counts; the colon and the chewing gum never do; prepared clones not yet.
+    ASSERT_EQ(lc->m_ailments.size(), 1u);
+    EXPECT_EQ(lc->m_ailments[0], &p->object());
+    EXPECT_EQ(lc->count_removed_ailments(), 0);
+    p->gib_and_explode(p->get_transform().position());
+    frames(1);
+    // Gone from play, it counts as removed; its gibs and its fountain start and count too.
+    EXPECT_EQ(lc->count_removed_ailments(), 1);
+    EXPECT_EQ(lc->count_total_ailments(), int32_t(1 + p->m_gibs.size() + 1));
 }
 
 }  // namespace
