@@ -101,5 +101,10 @@ mesh make_scanner_light_cone();
 // The scan result card's stand-ins for the kinds that have no model of their own.
 mesh make_scan_card_colon();
 mesh make_scan_card_blood_fountain();
+// (models_tools_jaws_beam_jet.cpp)
+mesh make_grabber_arm();
+mesh make_grabber_jaw(bool _upper);
+mesh make_laser_emitter();
+mesh make_flusher_nozzle();
 
 }  // namespace content::models

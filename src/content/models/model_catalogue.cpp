@@ -47,6 +47,11 @@ std::vector<model_entry> build_catalogue() {
         // The scan result card's models of the wall and of a wound fountain.
         {"scan_card_colon", r::part, make_scan_card_colon},
         {"scan_card_blood_fountain", r::part, make_scan_card_blood_fountain},
+        {"grabber_arm", r::part, make_grabber_arm},
+        {"grabber_upper_jaw", r::part, [] { return make_grabber_jaw(true); }},
+        {"grabber_lower_jaw", r::part, [] { return make_grabber_jaw(false); }},
+        {"laser_emitter", r::part, make_laser_emitter},
+        {"flusher_nozzle", r::part, make_flusher_nozzle},
         // The single gibs the asset tables name.
         {"louse_gib_0", r::gib, make_louse_gib},
         {"tick_gib_0", r::gib, make_tick_gib},
