@@ -42,7 +42,61 @@ json grabber_template() {
     return o;
 }
 
+// The beam: a line from the emitter's origin to the hit target, drawn in world space; its
+// width is the laser's multiplier (0 .. 0.11) at the far end and narrower at the lens, so the
+// beam does not fill the view close up.
+json laser_template() {
+    json o = tool_root("laser", "laser_emitter");
+    o["children"] = json::array({json{
+        {"name", "laser_beam"},
+        {"layer", 8},
+        {"components", json::array({json{{"type", "line_renderer"},
+                                          {"material", "materials/laser_beam"},
+                                          {"use_world_space", true},
+                                          {"start_width", 0.3},
+                                          {"end_width", 1.0},
+                                          {"width_multiplier", 0.0},
+                                          {"start_color", json::array({1.0, 0.35, 0.25, 1.0})},
+                                          {"end_color", json::array({1.0, 0.1, 0.08, 0.8})}}})}}});
+    return o;
+}
+
+// The jet leaves the nozzle's mouth along +z: fast, thin drops that reach the 5.5 units of the
+// flusher's range in their lifetime and sag a little.
+json flusher_template() {
+    json o = tool_root("flusher", "flusher_nozzle");
+    json stream = json{{"type", "particle_system"},
+                       {"material", "materials/fx_alpha"},
+                       {"play_on_awake", true},
+                       {"looping", true},
+                       {"emission_rate", 160},
+                       {"max_particles", 300},
+                       {"start_lifetime_min", 0.45},
+                       {"start_lifetime_max", 0.6},
+                       {"start_speed_min", 9.0},
+                       {"start_speed_max", 10.5},
+                       {"start_size_min", 0.03},
+                       {"start_size_max", 0.07},
+                       {"start_color_min", json::array({0.55, 0.7, 0.8, 0.6})},
+                       {"start_color_max", json::array({0.8, 0.9, 1.0, 0.85})},
+                       {"end_color", json::array({1, 1, 1, 0.2})},
+                       {"gravity", 0.25},
+                       {"shape", "cone"},
+                       {"cone_angle", 2.5},
+                       {"shape_radius", 0.01},
+                       {"world_space", true}};
+    o["children"] = json::array({json{{"name", "flusher_stream"},
+                                      {"layer", 8},
+                                      {"position", json::array({0, 0, 0.14})},
+                                      {"components", json::array({stream, json{{"type", "particle_emission_controller"}}})}}});
+    return o;
+}
+
 const engine::resources::registrar s_templates{[] {
+    engine::resources::register_generator<engine::prefab>(
+        "tools/laser", [] { return std::make_shared<engine::prefab>("tools/laser", laser_template()); });
+    engine::resources::register_generator<engine::prefab>(
+        "tools/flusher", [] { return std::make_shared<engine::prefab>("tools/flusher", flusher_template()); });
     engine::resources::register_generator<engine::prefab>(
         "tools/grabber", [] { return std::make_shared<engine::prefab>("tools/grabber", grabber_template()); });
 }};
