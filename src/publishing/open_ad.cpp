@@ -1,6 +1,7 @@
 #include "publishing/open_ad.h"
 
 #include "engine/log.h"
+#include "engine/run_scoped.h"
 
 namespace publishing {
 
@@ -9,6 +10,13 @@ void local_advert_service::call_action(const std::string& _actionName) { engine:
 void local_advert_service::call_video(const std::string& _actionName) { engine::log("广告服务 " + _actionName); }
 
 OpenAD::OpenAD() : m_service(std::make_unique<local_advert_service>()) {}
+
+// Each run starts with the local service and no locks.
+static const engine::run_scoped s_open_ad_reset{[] {
+    OpenAD& ad = OpenAD::Instance();
+    ad.ADLock.clear();
+    ad.set_advert_service(nullptr);
+}};
 
 void OpenAD::set_advert_service(std::unique_ptr<advert_service> _service) {
     m_service = _service ? std::move(_service) : std::make_unique<local_advert_service>();

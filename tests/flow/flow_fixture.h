@@ -2,8 +2,8 @@
 // Headless runs of "level_base_scene" with its stage. The stage scenes of the first level are the
 // shipped test stage ("flow_test_stage_scene": a short tube ending in a transition trigger) and
 // the loading screen a tiny marker scene, so a test can play stages through and see where the
-// sequence goes next. Each test runs in its own process, so the stand-ins never meet the real
-// scenes.
+// sequence goes next. The stand-ins answer only while a stage_fixture test runs; the other
+// tests of this folder see the real scenes (or none).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,15 +47,19 @@ protected:
             for (int stage = 1; stage <= 3; ++stage)
                 stand_in("level_" + std::to_string(level) + "_" + std::to_string(stage) + "_scene", "flow_test_stage_scene");
         engine::resources::register_generator<engine::scene_source>(
-            "scenes/loading_screen_scene", [] {
+            "scenes/loading_screen_scene", []() -> std::shared_ptr<engine::scene_source> {
+                if (!s_stand_ins) return nullptr;
                 auto s = std::make_shared<engine::scene_source>();
                 s->doc = nlohmann::ordered_json::parse(R"({"objects":[{"name":"loading_marker"}]})");
                 return s;
             });
+        s_stand_ins = true;
         m_rt = std::make_unique<engine::runtime>(engine::runtime_config{});
     }
     void TearDown() override {
         m_rt.reset();
+        s_stand_ins = false;
+        engine::resources::clear_cache();
         engine::files::set_data_folder({});
         engine::prefs::reload();
         for (int t = 1; t <= 5; ++t) game::level_links::set_tool(t, {});
@@ -63,7 +67,9 @@ protected:
 
     // Scene `_name` loads as the shipped scene `_source`.
     static void stand_in(const std::string& _name, const std::string& _source) {
-        engine::resources::register_generator<engine::scene_source>("scenes/" + _name, [_source] {
+        engine::resources::register_generator<engine::scene_source>(
+            "scenes/" + _name, [_source]() -> std::shared_ptr<engine::scene_source> {
+            if (!s_stand_ins) return nullptr;
             auto s = std::make_shared<engine::scene_source>();
             if (auto text = engine::resources::load_text("scenes/" + _source)) s->doc = nlohmann::ordered_json::parse(*text);
             return s;
@@ -108,6 +114,9 @@ protected:
         step();
         engine::input::feed().set_key(_k, false);
     }
+
+    // The stand-in scenes answer (a generator giving nothing falls back to the scene's file).
+    inline static bool s_stand_ins = false;
 
     test_support::temp_folder m_data;
     test_support::log_capture m_log;
