@@ -14,6 +14,7 @@
 #include "core/help_lib.h"
 #include "engine/app.h"
 #include "engine/files.h"
+#include "engine/json_map.h"
 #include "engine/log.h"
 #include "engine/prefab.h"
 #include "engine/prefs.h"
@@ -203,7 +204,8 @@ std::vector<std::string> template_paths() {
         if (rel.filename().string().rfind("engine_test_", 0) == 0) continue;
         auto text = engine::files::read_text(it->path());
         if (!text) continue;
-        nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+        engine::json_map::json j;
+        if (!engine::json_map::parse(*text, j)) continue;
         if (!j.is_object() || !j.contains("name") || j.contains("objects")) continue;
         if (!j.contains("components") && !j.contains("children") && !j.contains("template")) continue;
         rel.replace_extension();
@@ -225,7 +227,8 @@ std::vector<std::string> build_list() {
     std::vector<std::string> out;
     auto text = engine::resources::load_text("scenes/scene_list");
     if (!text) return out;
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    engine::json_map::json j;
+    if (!engine::json_map::parse(*text, j)) return out;
     if (j.is_object() && j.contains("scenes") && j["scenes"].is_array())
         for (const auto& s : j["scenes"])
             if (s.is_string()) out.push_back(s.get<std::string>());
