@@ -126,6 +126,12 @@ json thing_template(const game::thing_kind& _kind) {
     if (t.m_scale != 1.0f) o["scale"] = vec(t.m_scale, t.m_scale, t.m_scale);
     o["components"] = json::array({body(!_kind.has(col::loose)), collider(name, t.m_shape), renderer(name)});
     if (!t.m_component.empty()) o["components"].push_back(component(t.m_component));
+    // The door times its swing by its creak, which it plays from its own source.
+    if (name == "door") {
+        json creak = component("audio_source");
+        creak["clip"] = "sounds/door_creak";
+        o["components"].push_back(std::move(creak));
+    }
     json children = json::array();
     if (t.m_blood_direction.m_set) children.push_back(marker("blood_direction", t.m_blood_direction));
     if (t.m_splat_origin.m_set) children.push_back(marker("splat_origin", t.m_splat_origin));

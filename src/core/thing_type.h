@@ -64,7 +64,7 @@
     X(ear,            31, grab | fleshy | fountain | explosion | gib | splat, obstruction, blood, own_model, thing(box, 1.0f, at(-0.06f, 0.1f, 0), at(0, 0.11f, 0), "cuttable")) \
     X(eye,            32, grab | fleshy | explosion | gib | splat,            default_,    cream, own_model, thing(sphere, 1.0f, none, at(0, 0, 0), "cuttable")) \
     X(peanut,         33, grab | pluck | loose | cracky,                      default_,    blood, own_model, thing(capsule, 1.0f, none, none)) \
-    X(door,           34, no_rules,                                           obstruction, blood, own_model, thing(box, 1.0f, none, none, "")) \
+    X(door,           34, no_rules,                                           obstruction, blood, own_model, thing(box, 1.0f, none, none, "door")) \
     X(fang,           35, grab | pluck | cracky | fountain,                   default_,    blood, own_model, thing(box, 1.0f, at(0, 0.01f, 0), none)) \
     X(funny,          36, fleshy,                                             obstruction, blood, own_model, thing(sphere, 1.0f, none, none, "")) \
     X(sweetcorn,      37, grab | pluck | loose | fleshy,                      default_,    blood, own_model, thing(box, 1.0f, none, none)) \
