@@ -21,10 +21,10 @@ if [ ! -f "$tmp/run/resources/scenes/level_1_1_scene.json" ] && ! "$exe" --dump-
   cp "$tmp/run/resources/scenes/flow_test_stage_scene.json" "$tmp/run/resources/scenes/level_1_1_scene.json"
 fi
 
-# ---- the stage at step 2
+# ---- the stage at step 2 (every tool description seen before, so no panel stops the switches)
 mkdir -p "$tmp/data"
 zeros45=$(printf '0,%.0s' $(seq 44))0
-printf '{"seq":2,"prog0":[0,0],"prog1":[0,0],"prog2":[0,0],"prog3":[0,0],"prog4":[0,0],"wh":[0,0,0,0,0],"sa":[%s]}' "$zeros45" >"$tmp/data/pdata.colon"
+printf '{"seq":2,"prog0":[0,0],"prog1":[0,0],"prog2":[0,0],"prog3":[0,0],"prog4":[0,0],"wh":[1,1,1,1,1],"sa":[%s]}' "$zeros45" >"$tmp/data/pdata.colon"
 cat >"$tmp/script.txt" <<SCRIPT
 4.9  state
 5.2  state
