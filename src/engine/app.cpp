@@ -281,12 +281,12 @@ int run_app(int argc, char** argv) {
         }
     }
 
-    // The game's start-up work (its options) decides how the window opens.
-    app_window_request() = window_request{};
-    for (const auto& h : startup_hooks()) h(app_window_request());
-
     runtime rt(cfg);
     rt.set_build_scenes(build_list);
+    // The game's start-up work (its options) decides how the window opens. After the runtime
+    // exists, whose creation gives every run-scoped static its first value.
+    app_window_request() = window_request{};
+    for (const auto& h : startup_hooks()) h(app_window_request());
     for (const auto& f : factories()) {
         std::string fatal;
         auto s = f.make(opt, fatal);

@@ -208,7 +208,9 @@ std::shared_ptr<engine::sprite> make_menu_background() {
             const float a = std::atan2(dy, dx);
             // Rings of folds whose spacing shrinks with depth (1/r), wobbling around the tube.
             const float depth = 0.35f / r;
-            const float wobble = 0.6f * models::fractal_noise({a * 1.6f, depth * 0.5f, 3.0f}, 17u, 2);
+            // Noise over the angle's circle, not the angle itself, or the seam at ±pi shows.
+            const float wobble =
+                0.6f * models::fractal_noise({std::cos(a) * 1.6f, std::sin(a) * 1.6f, depth * 0.5f}, 17u, 2);
             const float rings = 0.5f + 0.5f * std::cos(depth * 5.0f + wobble * 2.0f);
             const float light = std::clamp(r * 1.9f, 0.0f, 1.0f);  // the lens lights the near wall
             const float grain = models::fractal_noise({float(x) * 0.15f, float(y) * 0.15f, 1.0f}, 5u, 3);
