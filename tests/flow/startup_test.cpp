@@ -87,12 +87,14 @@ TEST_F(startup, TheLogoFadesInHoldsThenCutsToBlackAndTheExteriorFollows) {
     EXPECT_NEAR(engine::clock::time(), 1.5f, 0.02f);
     EXPECT_EQ(logo()->get_color(), color::white());
 
-    // Held for 2.5 s; then the cut to black and the load of the exterior approach.
-    const float cut = seconds_until([&] { return !ctl->enabled(); }, dt, 4.0f);
-    EXPECT_NEAR(cut, 2.5f, 0.02f);
-    EXPECT_EQ(logo()->get_color(), color::black());
-    frames(1);
-    EXPECT_TRUE(log.has_err(startup_controller::c_next_scene) || scene_loaded(startup_controller::c_next_scene));
+    // Held for 2.5 s, then the exterior approach replaces the start-up scene.
+    const float start_of_hold = engine::clock::time();
+    seconds_until([&] { return engine::clock::time() - start_of_hold >= 2.45f; }, dt, 3.0f);
+    EXPECT_TRUE(ctl->enabled());
+    EXPECT_EQ(logo()->get_color(), color::white());
+    seconds_until([&] { return !scene_loaded("startup_scene"); }, dt, 1.0f);
+    EXPECT_NEAR(engine::clock::time() - start_of_hold, 2.5f, 0.02f);
+    EXPECT_TRUE(scene_loaded(startup_controller::c_next_scene)) << log.err.size();
 }
 
 TEST_F(startup, TheBuildListStartsWithTheLogoAndKeepsTheSandbox) {
