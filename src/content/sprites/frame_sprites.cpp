@@ -179,21 +179,21 @@ std::shared_ptr<engine::sprite> make_logo() {
     return p.to_sprite("sprites/peristalsis_logo");
 }
 
-// A transition bar: a band of dark, wet flesh with a bright rim along the edge that closes in.
-// Drawn for the top bar (rim at the bottom); the bottom bar is the same picture flipped by its
-// image's fill origin and rotation in the scene.
-std::shared_ptr<engine::sprite> make_transition_bar() {
+// A transition bar: a band of dark, wet flesh with a bright rim along the edge that closes in
+// (the lower edge of the top bar, the upper edge of the bottom one).
+std::shared_ptr<engine::sprite> make_transition_bar(bool _bottom) {
     canvas_px p(64, 24);
-    for (int y = 0; y < p.h; ++y)
+    for (int row = 0; row < p.h; ++row)
         for (int x = 0; x < p.w; ++x) {
+            const int y = _bottom ? p.h - 1 - row : row;
             const float v = models::fractal_noise({float(x) * 0.21f, float(y) * 0.35f, 0.0f}, 91u, 3);
             const float t = float(y) / float(p.h - 1);
             color c = mix({0.05f, 0.0f, 0.0f, 1.0f}, {0.32f, 0.04f, 0.05f, 1.0f}, t * t);
             c = mix(c, {0.5f, 0.08f, 0.08f, 1.0f}, std::clamp(v * 0.5f + 0.1f, 0.0f, 0.4f) * t);
             if (y >= p.h - 2) c = {0.75f, 0.3f, 0.26f, 1.0f};
-            p.put(x, y, c);
+            p.put(x, row, c);
         }
-    return p.to_sprite("sprites/transition_bar");
+    return p.to_sprite(_bottom ? "sprites/transition_bar_bottom" : "sprites/transition_bar");
 }
 
 // The main menu's backdrop: the inside of the bowel lit from the lens, folds receding into the
@@ -229,7 +229,9 @@ std::shared_ptr<engine::sprite> make_menu_background() {
 
 const engine::resources::registrar s_frame_sprites{[] {
     engine::resources::register_generator<engine::sprite>("sprites/peristalsis_logo", [] { return make_logo(); });
-    engine::resources::register_generator<engine::sprite>("sprites/transition_bar", [] { return make_transition_bar(); });
+    engine::resources::register_generator<engine::sprite>("sprites/transition_bar", [] { return make_transition_bar(false); });
+    engine::resources::register_generator<engine::sprite>("sprites/transition_bar_bottom",
+                                                          [] { return make_transition_bar(true); });
     engine::resources::register_generator<engine::sprite>("sprites/main_menu_background",
                                                           [] { return make_menu_background(); });
 }};
