@@ -86,6 +86,11 @@ protected:
     void SetUp() override {
         headless_test::SetUp();
         game::game_options::set_default_values();
+        // The loading screen moves on to the next step after its delay: remember it was there.
+        m_saw_loading_screen = false;
+        rt().add_frame_hook([this](engine::runtime& _rt) {
+            if (_rt.find_scene("loading_screen_scene")) m_saw_loading_screen = true;
+        });
     }
     void write_progress(const std::string& _text) {
         test_support::write_file(m_data.path / "pdata.colon", _text);
@@ -114,10 +119,11 @@ protected:
     // The scene the story scenes go on to was asked for: loaded, or refused because it does not
     // exist (yet) in this build.
     bool loading_screen_requested() {
-        return rt().find_scene("loading_screen_scene") != nullptr ||
+        return m_saw_loading_screen || rt().find_scene("loading_screen_scene") != nullptr ||
                rt().last_load_error().find("\"loading_screen_scene\"") != std::string::npos;
     }
     // Lines of the log that are the serialised progress record (one per write).
+    bool m_saw_loading_screen = false;
     static int progress_writes(const test_support::log_capture& _log) {
         int n = 0;
         for (const std::string& l : _log.out)

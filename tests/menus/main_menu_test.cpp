@@ -49,6 +49,7 @@ protected:
 
     test_support::log_capture m_log;
     main_menu_controller* m_menu = nullptr;
+    bool m_question_seen = false;
 };
 
 TEST_F(main_menu, WithoutProgressContinueIsLockedAndNewGameStartsAtOnce) {
@@ -64,10 +65,16 @@ TEST_F(main_menu, WithoutProgressContinueIsLockedAndNewGameStartsAtOnce) {
     key_and_settle(key::down);
     EXPECT_EQ(cursor(), main_menu_controller::c_item_new_game);
 
-    tap_key(key::enter);
+    // The dialogue scene replaces the menu at the end of the frame of the press.
+    feed().set_key(key::enter, true);
+    rt().add_frame_hook([this](engine::runtime&) {
+        if (scene_loaded("main_menu_scene") && question()) m_question_seen |= question()->object().active_self();
+    });
+    frames(1);
+    feed().set_key(key::enter, false);
+    frames(1);
     EXPECT_TRUE(m_log.has_out("新的游戏"));
-    EXPECT_FALSE(question()->object().active_self());
-    EXPECT_FALSE(m_menu->enabled());
+    EXPECT_FALSE(m_question_seen);
     EXPECT_TRUE(load_requested(main_menu_controller::c_new_game_scene));
     EXPECT_EQ(progress_on_disk()["seq"], 0);
 }
@@ -96,7 +103,7 @@ TEST_F(main_menu, WithProgressNewGameAsksFirstAndConfirmingKeepsOnlyTheScannedKi
     key_and_settle(key::left);
     EXPECT_EQ(question()->m_pickwalker.m_index, new_game_ui::c_answer_confirm);
     tap_key(key::enter);
-    EXPECT_FALSE(m_menu->enabled());
+    EXPECT_FALSE(scene_loaded("main_menu_scene"));
     EXPECT_TRUE(load_requested(main_menu_controller::c_new_game_scene));
     const nlohmann::json p = progress_on_disk();
     EXPECT_EQ(p["seq"], 0);
@@ -203,8 +210,8 @@ TEST_F(main_menu, TheQuestionsButtonsConfirmWithAFreshStoreOrCloseIt) {
 
     ASSERT_TRUE(button_of("/menu_ui/parent/new_game")->click());
     ASSERT_TRUE(button_of("/new_game/parent/continue")->click());
-    frames(1);
     EXPECT_FALSE(question()->object().active_self());
+    frames(1);
     EXPECT_TRUE(load_requested(main_menu_controller::c_new_game_scene));
     EXPECT_EQ(progress_on_disk()["seq"], 0);
     EXPECT_FALSE(engine::prefs::has_key("LastResetDate0"));
