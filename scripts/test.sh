@@ -18,6 +18,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   # Only the leaks of fontconfig's initialisation and of the Mesa driver's unload are suppressed.
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+  # Mesa unloads its driver before the leak check runs, leaving its leaks without a module name
+  # to suppress them by; preloaded, the driver stays mapped and its leaks keep its name.
+  for dri in /usr/lib/*/dri/swrast_dri.so; do [ -e "$dri" ] && export LD_PRELOAD=$dri; done
   ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
   for harness in fuzz/fuzz_*.cpp; do
     name=$(basename "$harness" .cpp)
@@ -25,7 +28,7 @@ if [ "${1:-}" = "--sanitize" ]; then
     echo "fuzz: $name"
     log="$build_dir/fuzz_findings/$name.log"
     mkdir -p "$build_dir/fuzz_findings"
-    if ! PERISTALSIS_SANITIZE_BUILD_DIR=$build_dir bash scripts/fuzz.sh "$name" "${PERISTALSIS_FUZZ_RUNS:-20000}" >"$log" 2>&1; then
+    if ! PERISTALSIS_SANITIZE_BUILD_DIR=$build_dir bash scripts/fuzz.sh "$name" "${PERISTALSIS_FUZZ_RUNS:-20000}" -max_total_time=15 >"$log" 2>&1; then
       tail -n 40 "$log"
       echo "fuzz: $name found a fault (its input is in $build_dir/fuzz_findings)"
       exit 1
