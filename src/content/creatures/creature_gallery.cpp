@@ -12,6 +12,7 @@
 #include <stb/stb_image.h>
 
 #include "content/creatures/creature_rigs.h"
+#include "content/models/model_gallery.h"
 #include "content/models/software_raster.h"
 #include "engine/animation.h"
 #include "engine/app.h"
@@ -85,22 +86,8 @@ int write_creature_gallery(const std::filesystem::path& _out, std::string& _erro
     engine::runtime rt(engine::runtime_config{});
     rt.add_system(engine::render::create_gl_renderer());
     engine::scene& s = rt.create_scene("creature_gallery");
-    engine::game_object* eye = engine::game_object::create("gallery_camera", &s);
-    auto* cam = eye->add_component<engine::camera>();
-    cam->m_field_of_view = 35.0f;
-    cam->m_near_clip = 0.01f;
-    cam->m_far_clip = 50.0f;
-    cam->m_background = c_backdrop;
-    engine::game_object* lamp = engine::game_object::create_child("gallery_lamp", *eye);
-    lamp->get_transform().set_local_position({0.0f, 0.05f, 0.0f});
-    auto* spot = lamp->add_component<engine::light>();
-    spot->m_kind = engine::light::kind::spot;
-    spot->m_range = 12.0f;
-    spot->m_spot_angle = 70.0f;
-    spot->m_intensity = 1.3f;
-    auto* ambient = engine::game_object::create("gallery_ambient", &s)->add_component<engine::light>();
-    ambient->m_kind = engine::light::kind::ambient;
-    ambient->m_color = engine::color{0.25f, 0.24f, 0.24f, 1.0f};
+    engine::camera* cam = &content::models::add_gallery_rig(s, c_backdrop);
+    engine::game_object* eye = &cam->object();
 
     const std::vector<std::string> names = kinds();
     models::software_raster sheet(2 * c_view, int((names.size() + 1) / 2) * (c_view / 2 + c_label));

@@ -9,6 +9,12 @@
 #include "content/models/software_raster.h"
 #include "engine/mesh.h"
 
+namespace engine {
+class camera;
+class scene;
+struct color;
+}  // namespace engine
+
 namespace content::models {
 
 struct gallery_options {
@@ -33,6 +39,10 @@ int write_model_gallery(const std::filesystem::path& out_dir, const gallery_opti
 // `error` set when there is no OpenGL context or a file cannot be written.
 int write_rendered_model_gallery(const std::filesystem::path& out_dir, const gallery_options& options,
                                  std::string& error);
+
+// The gallery's eye in scene `_scene`: a camera ("gallery_camera") with the probe's spot lamp just
+// above its lens and a dim ambient light, as the rendered galleries light the models they show.
+engine::camera& add_gallery_rig(engine::scene& _scene, const engine::color& _backdrop);
 
 // The names of the models `options` selects, in gallery order.
 std::vector<std::string> gallery_models(const gallery_options& options);

@@ -128,6 +128,27 @@ engine::bounds drawn_bounds(engine::game_object& root, size_t& triangles) {
 
 }  // namespace
 
+engine::camera& add_gallery_rig(engine::scene& _scene, const engine::color& _backdrop) {
+    engine::game_object* eye = engine::game_object::create("gallery_camera", &_scene);
+    auto* cam = eye->add_component<engine::camera>();
+    cam->m_field_of_view = 35.0f;
+    cam->m_near_clip = 0.01f;
+    cam->m_far_clip = 50.0f;
+    cam->m_background = _backdrop;
+    // The probe's lamp sits just above its lens.
+    engine::game_object* lamp = engine::game_object::create_child("gallery_lamp", *eye);
+    lamp->get_transform().set_local_position({0.0f, 0.05f, 0.0f});
+    auto* spot = lamp->add_component<engine::light>();
+    spot->m_kind = engine::light::kind::spot;
+    spot->m_range = 12.0f;
+    spot->m_spot_angle = 70.0f;
+    spot->m_intensity = 1.3f;
+    auto* ambient = engine::game_object::create("gallery_ambient", &_scene)->add_component<engine::light>();
+    ambient->m_kind = engine::light::kind::ambient;
+    ambient->m_color = engine::color{0.25f, 0.24f, 0.24f, 1.0f};
+    return *cam;
+}
+
 int write_rendered_model_gallery(const std::filesystem::path& out_dir, const gallery_options& options,
                                  std::string& error) {
     const std::vector<gallery_entry> entries = gallery_entries(options);
@@ -157,23 +178,8 @@ int write_rendered_model_gallery(const std::filesystem::path& out_dir, const gal
     rt.add_system(engine::render::create_gl_renderer());
     engine::scene& s = rt.create_scene("model_gallery");
 
-    engine::game_object* eye = engine::game_object::create("gallery_camera", &s);
-    auto* cam = eye->add_component<engine::camera>();
-    cam->m_field_of_view = 35.0f;
-    cam->m_near_clip = 0.01f;
-    cam->m_far_clip = 50.0f;
-    cam->m_background = c_backdrop;
-    // The probe's lamp sits just above its lens.
-    engine::game_object* lamp = engine::game_object::create_child("gallery_lamp", *eye);
-    lamp->get_transform().set_local_position({0.0f, 0.05f, 0.0f});
-    auto* spot = lamp->add_component<engine::light>();
-    spot->m_kind = engine::light::kind::spot;
-    spot->m_range = 12.0f;
-    spot->m_spot_angle = 70.0f;
-    spot->m_intensity = 1.3f;
-    auto* ambient = engine::game_object::create("gallery_ambient", &s)->add_component<engine::light>();
-    ambient->m_kind = engine::light::kind::ambient;
-    ambient->m_color = engine::color{0.25f, 0.24f, 0.24f, 1.0f};
+    engine::camera* cam = &add_gallery_rig(s, c_backdrop);
+    engine::game_object* eye = &cam->object();
 
     const int tile = std::max(32, options.tile);
     const int columns = std::clamp(options.columns, 1, static_cast<int>(entries.size()));
