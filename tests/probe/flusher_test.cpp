@@ -30,15 +30,7 @@ protected:
         drive([f] { f->weapon_state_update(); });
         return *f;
     }
-    thing* thing_named(const std::string& _name) {
-        for (int i = 0; i < rt().scene_count(); ++i)
-            for (auto& root : rt().get_scene_at(i).roots())
-                for (thing* t : root->get_components_in_children<thing>(true))
-                    if (t->object().name() == _name) return t;
-        return nullptr;
-    }
     game::colon& wall() { return *game::help_lib::get_colon(); }
-    vec3 camera_position() { return game::help_lib::get_gameplay_camera()->get_transform().position(); }
     // The wettest vertex within `_r` of `_p`.
     float wetness_near(vec3 _p, float _r) {
         float a = 0.0f;

@@ -26,13 +26,6 @@ protected:
         drive([g] { g->on_weapon_state_update(); });
         return *g;
     }
-    thing* thing_named(const std::string& _name) {
-        for (int i = 0; i < rt().scene_count(); ++i)
-            for (auto& root : rt().get_scene_at(i).roots())
-                for (thing* t : root->get_components_in_children<thing>(true))
-                    if (t->object().name() == _name) return t;
-        return nullptr;
-    }
     game::colon& wall() {
         game::colon* c = game::help_lib::get_colon();
         EXPECT_NE(c, nullptr);
@@ -48,7 +41,6 @@ protected:
             run(1);
         }
     }
-    vec3 camera_position() { return game::help_lib::get_gameplay_camera()->get_transform().position(); }
 };
 
 // A fixed thing on the floor of the tube, 1.2 ahead, looked at from the centre.

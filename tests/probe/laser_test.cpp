@@ -29,15 +29,7 @@ protected:
         drive([l] { l->weapon_state_update(); });
         return *l;
     }
-    thing* thing_named(const std::string& _name) {
-        for (int i = 0; i < rt().scene_count(); ++i)
-            for (auto& root : rt().get_scene_at(i).roots())
-                for (thing* t : root->get_components_in_children<thing>(true))
-                    if (t->object().name() == _name) return t;
-        return nullptr;
-    }
     game::colon& wall() { return *game::help_lib::get_colon(); }
-    vec3 camera_position() { return game::help_lib::get_gameplay_camera()->get_transform().position(); }
     void aim_at(thing& _t) {
         run(150);
         look(_t.m_rigidbody->position() - camera_position());

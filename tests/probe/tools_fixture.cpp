@@ -124,4 +124,16 @@ engine::audio_source* tools_fixture::servo_audio() {
     return s ? s->m_audio : nullptr;
 }
 
+game::thing* tools_fixture::thing_named(const std::string& _name) {
+    for (int i = 0; i < rt().scene_count(); ++i)
+        for (auto& root : rt().get_scene_at(i).roots())
+            for (game::thing* t : root->get_components_in_children<game::thing>(true))
+                if (t->object().name() == _name) return t;
+    return nullptr;
+}
+
+engine::vec3 tools_fixture::camera_position() {
+    return game::help_lib::get_gameplay_camera()->get_transform().position();
+}
+
 }  // namespace tools_test

@@ -55,6 +55,10 @@ protected:
         return o ? o->get_component<T>() : nullptr;
     }
     engine::audio_source* servo_audio();
+    // The thing called `_name` in any loaded scene, active or not; null when there is none.
+    game::thing* thing_named(const std::string& _name);
+    // Where the probe's camera is now.
+    engine::vec3 camera_position();
 };
 
 }  // namespace tools_test
