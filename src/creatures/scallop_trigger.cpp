@@ -29,6 +29,8 @@ void scallop_trigger::start() {
     if (m_scallop_tr) m_start_rot = m_scallop_tr->rotation();
     if (m_target_tr) m_target_rot = m_target_tr->rotation();
     m_audio_triggered = false;
+    if (m_scallop_tr) m_hinge_pivot = m_scallop_tr->position();
+    if (m_scallop_top) m_top_rest = m_scallop_top->m_start_position;
 }
 
 void scallop_trigger::on_trigger_enter(engine::collider&) {
@@ -42,9 +44,14 @@ void scallop_trigger::on_trigger_enter(engine::collider&) {
 void scallop_trigger::fixed_update() {
     if (m_state != c_opening) return;
     const float t = engine::math::clamp01((engine::clock::time() - m_start_time) / c_open_time);
-    if (m_scallop_tr) m_scallop_tr->set_rotation(creature_anim::lerp_unclamped(m_start_rot, m_target_rot, t));
-    // The wall sway goes on around where the opening has carried the top.
-    if (m_scallop_top) m_scallop_top->m_start_position = m_scallop_top->get_transform().position();
+    const engine::quat turned = creature_anim::lerp_unclamped(m_start_rot, m_target_rot, t);
+    if (m_scallop_tr) m_scallop_tr->set_rotation(turned);
+    // The wall sway goes on around where the opening has carried the top's rest point. Taken
+    // from the rest point rather than from where the top is shown, so that the sway of one
+    // step is not added to the next.
+    if (m_scallop_top)
+        m_scallop_top->m_start_position =
+            m_hinge_pivot + (turned * glm::inverse(m_start_rot)) * (m_top_rest - m_hinge_pivot);
     if (engine::math::approximately(t, 1.0f)) m_state = c_open;
 }
 

@@ -30,6 +30,10 @@ public:
     bool m_audio_triggered = false;
     engine::quat m_start_rot{1, 0, 0, 0};
     engine::quat m_target_rot{1, 0, 0, 0};
+    // Where the hinge turns and where the top thing rests on the wall when the scene starts:
+    // the opening carries that rest point round the hinge, and the wall sway goes on about it.
+    engine::vec3 m_hinge_pivot{0.0f};
+    engine::vec3 m_top_rest{0.0f};
 
     static constexpr int32_t c_closed = 0;
     static constexpr int32_t c_opening = 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "core/help_lib_clips.h"
@@ -15,6 +16,8 @@
 #include "engine/audio.h"
 #include "engine/audio_clip.h"
 #include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/scene.h"
 #include "persistence/help_lib_options.h"
 
 namespace {
@@ -166,6 +169,67 @@ TEST_F(Parasites, AGrippedTickScrabblesAtDoubleSpeedAndScreamsAndStaysFastWhenIt
     EXPECT_FALSE(t->m_anim->is_playing(squirm));
     EXPECT_FALSE(t->m_audio->is_playing());
     for (size_t i = 0; i < t->m_anim->state_count(); ++i) EXPECT_FLOAT_EQ(t->m_anim->state_at(i).speed(), 2.0f);
+}
+
+// The swing of a hip joint about the body's up axis, in degrees (forward is positive on the
+// left and negative on the right), and how far it lifts the leg.
+float swing_of(const engine::transform& _joint) { return 2.0f * std::asin(_joint.local_rotation().y) * 57.2958f; }
+float lift_of(const engine::transform& _joint) { return 2.0f * std::abs(std::asin(_joint.local_rotation().z)) * 57.2958f; }
+
+TEST_F(Parasites, ATicksEightLegsScrabbleInTwoAlternatingSetsWhenItSquirmsAndBarelyStirWhenIdle) {
+    load_stage(placed("things/tick", "tick", {0, -1.5f, 0}));
+    auto* t = component_of<game::tick>("tick");
+    ASSERT_NE(t, nullptr);
+    const char* names[] = {"leg_l0", "leg_l1", "leg_l2", "leg_l3", "leg_r0", "leg_r1", "leg_r2", "leg_r3"};
+    std::vector<engine::transform*> legs;
+    for (const char* n : names) {
+        engine::game_object* o = engine::find_object("/tick/model/" + std::string(n));
+        ASSERT_NE(o, nullptr) << n;
+        ASSERT_NE(o->get_component_in_children<engine::mesh_renderer>(), nullptr) << n;
+        legs.push_back(&o->get_transform());
+    }
+    // One loop of each clip at speed 1, sampled every frame.
+    auto sample = [&](const std::string& _clip, float _seconds) {
+        t->m_anim->play(_clip);
+        for (size_t i = 0; i < t->m_anim->state_count(); ++i) t->m_anim->state_at(i).set_speed(1.0f);
+        std::vector<std::vector<float>> swings(legs.size());
+        std::vector<float> lift(legs.size(), 0.0f);
+        for (int f = 0; f < int(_seconds * 60.0f); ++f) {
+            frames(1);
+            for (size_t k = 0; k < legs.size(); ++k) {
+                swings[k].push_back(swing_of(*legs[k]));
+                lift[k] = std::max(lift[k], lift_of(*legs[k]));
+            }
+        }
+        return std::make_pair(swings, lift);
+    };
+    auto range = [](const std::vector<float>& _v) {
+        return *std::max_element(_v.begin(), _v.end()) - *std::min_element(_v.begin(), _v.end());
+    };
+    auto together = [](const std::vector<float>& _a, const std::vector<float>& _b) {
+        float dot = 0.0f;
+        for (size_t i = 0; i < _a.size(); ++i) dot += _a[i] * _b[i];
+        return dot;
+    };
+
+    const auto [squirm, squirm_lift] = sample(help_lib::s_tick_clips[1], 0.6f);
+    for (size_t k = 0; k < legs.size(); ++k) {
+        SCOPED_TRACE(names[k]);
+        EXPECT_GT(range(squirm[k]), 40.0f) << "each leg swings back and forth";
+        EXPECT_GT(squirm_lift[k], 15.0f) << "and lifts off the wall";
+    }
+    // Neighbours on one side step in turn; every other leg steps with the first.
+    EXPECT_LT(together(squirm[0], squirm[1]), 0.0f);
+    EXPECT_GT(together(squirm[0], squirm[2]), 0.0f);
+    EXPECT_LT(together(squirm[0], squirm[5]), 0.0f) << "the right leg of the same set swings the mirrored way";
+
+    const auto [idle, idle_lift] = sample(help_lib::s_tick_clips[0], 3.0f);
+    float stirs = 0.0f;
+    for (size_t k = 0; k < legs.size(); ++k) {
+        EXPECT_LT(range(idle[k]), 15.0f) << names[k];
+        stirs += range(idle[k]);
+    }
+    EXPECT_GT(stirs, 8.0f * 5.0f) << "idle, the legs still feel about";
 }
 
 TEST_F(Parasites, FurtherDamageRestartsNeitherALousesPanicNorItsScream) {

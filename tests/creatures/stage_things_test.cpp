@@ -22,10 +22,9 @@ namespace help_lib = game::help_lib;
 class Scallop : public creatures_fixture {
 protected:
     game::scallop_trigger* load_scallop() {
+        // The scallop as the stages place it: its top is a thing of its own.
         load_stage(
-            "{ \"name\": \"scallop\", \"position\": [0, -1.5, 0], \"children\": [ { \"name\": \"scallop_top\", "
-            "\"components\": [ { \"type\": \"rigidbody\", \"is_kinematic\": true }, { \"type\": \"box_collider\", "
-            "\"size\": [0.3, 0.05, 0.3] }, { \"type\": \"cuttable\" } ] } ] },"
+            placed("things/scallop", "scallop", {0.0f, -1.5f, 0.0f}) + ","
             "{ \"name\": \"scallop_open\", \"rotation\": [-70, 0, 0] },"
             "{ \"name\": \"pearl_glitter\", \"components\": [ { \"type\": \"particle_system\" } ] },"
             "{ \"name\": \"scallop_trigger\", \"layer\": 10, \"position\": [0, -1.0, 1], \"components\": [ "
@@ -49,6 +48,8 @@ TEST_F(Scallop, TheFirstEntryOpensTheTopOverFiveSecondsWithGlitterAndSoundAndLat
     ASSERT_NE(s->m_scallop_top, nullptr);
     ASSERT_NE(s->m_pearl_particles, nullptr);
     ASSERT_NE(s->m_audio_controller, nullptr);
+    EXPECT_EQ(s->m_scallop_top->m_thing_type, game::thing_type::scallop);
+    const engine::vec3 rest = s->m_scallop_top->m_start_position;
     EXPECT_EQ(s->m_state, game::scallop_trigger::c_closed);
     frames(30);
     EXPECT_LT(engine::math::angle(s->m_scallop_tr->rotation(), s->m_start_rot), 1e-3f) << "closed, it stays shut";
@@ -68,11 +69,15 @@ TEST_F(Scallop, TheFirstEntryOpensTheTopOverFiveSecondsWithGlitterAndSoundAndLat
     const float half = engine::math::angle(s->m_start_rot, s->m_scallop_tr->rotation());
     EXPECT_GT(half, full * 0.3f);
     EXPECT_LT(half, full * 0.7f);
-    EXPECT_LT(glm::length(s->m_scallop_top->m_start_position - s->m_scallop_top->get_transform().position()), 0.05f)
+    EXPECT_LT(glm::length(s->m_scallop_top->m_start_position - s->m_scallop_top->get_transform().position()), 0.1f)
         << "the top sways about where the opening carried it";
 
     frames(160);
     EXPECT_EQ(s->m_state, game::scallop_trigger::c_open);
+    // The top turns on its own hinge: its rest point stays put, and five seconds of breathing
+    // leave it within one sway of it rather than piling the sway up.
+    EXPECT_LT(glm::length(s->m_scallop_top->m_start_position - rest), 1e-4f);
+    EXPECT_LT(glm::length(s->m_scallop_top->get_transform().position() - rest), 0.1f);
     EXPECT_LT(engine::math::angle(s->m_scallop_tr->rotation(), s->m_target_rot), 0.5f);
     s->m_audio_controller->m_audio->stop();
     enter(s);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "content/creatures/tick_model.h"
 #include "content/creatures/worm_model.h"
 #include "engine/animation.h"
 #include "engine/math.h"
@@ -120,6 +121,13 @@ json motion(float _length, json _position, json _rotation, json _scale) {
 
 const json none = json::array();
 
+// A motion of the model with more tracks beside it (jointed limbs), keyed `_rate` times a second.
+json with_tracks(json _motion, const json& _tracks, float _rate) {
+    for (const json& t : _tracks) _motion["tracks"].push_back(t);
+    _motion["keys_per_second"] = _rate;
+    return _motion;
+}
+
 std::vector<creature_rig> make_rigs() {
     using v = engine::vec3;
     auto arr = [](std::initializer_list<json> _l) { return json(_l); };
@@ -132,13 +140,15 @@ std::vector<creature_rig> make_rigs() {
           {"louse_anim_panic", motion(0.8f, arr({h(v(0.05f, 0, 0), 3, 0, 0.5f), h(v(0, 0, 0.035f), 5, 0.7f, 0.5f), h(v(0, 0.01f, 0), 8)}),
                                       arr({h(v(0, 35, 0), 3, 0.3f, 0.5f), h(v(8, 0, 10), 8)}),
                                       arr({h(v(0.06f, -0.1f, 0.06f), 8)}))}}},
-        // A tick sits swollen, its belly slowly filling; squirming, it rocks and shudders as its
-        // legs scrabble at the wall.
+        // A tick sits swollen, its belly slowly filling, its legs feeling about one by one;
+        // squirming, it rocks and shudders as its legs scrabble at the wall, four at a time.
         {"tick",
-         {{"tick_anim_idle", motion(3.0f, none, arr({h(v(2, 0, 1.5f), 1)}), arr({h(v(0.05f, 0.07f, 0.05f), 1)}))},
-          {"tick_anim_squirm", motion(0.6f, arr({h(v(0.012f, 0, 0.01f), 4, 0, 0.5f), h(v(0, 0.008f, 0), 6)}),
-                                      arr({h(v(12, 18, 16), 3, 0, 0.5f), h(v(6, 0, -8), 7, 1.3f)}),
-                                      arr({h(v(0.08f, -0.12f, 0.08f), 6)}))}}},
+         {{"tick_anim_idle", with_tracks(motion(3.0f, none, arr({h(v(2, 0, 1.5f), 1)}), arr({h(v(0.05f, 0.07f, 0.05f), 1)})),
+                                         tick_model::leg_tracks(6.0f, 5.0f, 1.0f, false), 30.0f)},
+          {"tick_anim_squirm", with_tracks(motion(0.6f, arr({h(v(0.012f, 0, 0.01f), 4, 0, 0.5f), h(v(0, 0.008f, 0), 6)}),
+                                                  arr({h(v(12, 18, 16), 3, 0, 0.5f), h(v(6, 0, -8), 7, 1.3f)}),
+                                                  arr({h(v(0.08f, -0.12f, 0.08f), 6)})),
+                                           tick_model::leg_tracks(30.0f, 25.0f, 4.0f, true), 60.0f)}}},
         // A finger curls and twitches: a quick one, a slow double curl, a sideways jerk.
         {"finger",
          {{"finger_anim_twitch", motion(1.2f, none, arr({h(v(-40, 0, 0), 1, 0, 3.0f, true)}), none)},
@@ -280,6 +290,9 @@ void dress_template(std::string_view _kind, json& _o) {
         joint_worm(_o);
     } else if (const creature_rig* rig = find_rig(_kind)) {
         hang_model(_o);
+        if (_kind == "tick")
+            for (json& c : children_of(_o))
+                if (c.value("name", std::string()) == c_model_child) tick_model::joint_legs(c);
         add_player(_o, *rig);
     }
     json squirm = child("squirm_audio", json::array({audio_source(nullptr, true)}));
@@ -315,6 +328,12 @@ void dress_template(std::string_view _kind, json& _o) {
         _o["components"].push_back(json{{"type", "eye_rotation_controller"}});
     } else if (_kind == "shotgun_shell") {
         _o["components"].push_back(audio_source(nullptr, false));
+    } else if (_kind == "scallop") {
+        // The hinged top is a thing of its own: it rides the wall, and its rest point goes round
+        // the hinge as the scallop opens (scallop_trigger).
+        for (json& c : children_of(_o))
+            if (c.value("name", std::string()) == "scallop_top" && c.contains("components"))
+                c["components"].push_back(json{{"type", "cuttable"}});
     } else if (_kind == "tubby") {
         children_of(_o).push_back(child("squirm_audio", json::array({audio_source("sounds/tubby_squirm", true),
                                                                      json{{"type", "audio_controller"}}})));
