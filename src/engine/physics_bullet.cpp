@@ -73,6 +73,21 @@ float damping_for(float drag, float dt) {
 
 enum object_kind : int { kind_body = 1, kind_static = 2, kind_trigger = 3 };
 
+// The broadphase makes a pair only where the solver can use it: the layers must collide, and at
+// least one side must be a dynamic body. Two colliders nobody pushes (static ones and kinematic
+// bodies) never touch in a way anything reads, so their pairs are never made (a body switching
+// between kinematic and dynamic leaves and re-enters the world, so its pairs are made again).
+struct pair_filter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* _a, btBroadphaseProxy* _b) const override {
+        if (!(_a->m_collisionFilterGroup & _b->m_collisionFilterMask) ||
+            !(_b->m_collisionFilterGroup & _a->m_collisionFilterMask))
+            return false;
+        const auto* a = static_cast<const btCollisionObject*>(_a->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(_b->m_clientObject);
+        return !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
+    }
+};
+
 }  // namespace
 
 namespace physics_detail {
@@ -110,6 +125,7 @@ struct body_record {
     uint64_t m_seen_change = ~0ull;
     btTransform m_last_written = btTransform::getIdentity();
     vec3 m_pending_angular_acceleration{0.0f};
+    bool m_box_stale = false;  // moved by code since the broadphase last saw it
 };
 
 }  // namespace physics_detail
@@ -165,12 +181,21 @@ private:
     void push_transform(body_record& b);
     void write_back();
     void update_triggers();
+    // A body moved by code: its broadphase box is refreshed before the next ray cast (the next
+    // step refreshes it anyway).
+    void box_moved(body_record& b) {
+        if (b.m_box_stale || !b.m_in_world) return;
+        b.m_box_stale = true;
+        m_stale_boxes.push_back(&b);
+    }
+    void refresh_stale_boxes();
     void refilter_all();
     collider_record* collider_of(const btCollisionObject* o, int child_index) const;
     collider* live_collider(uint64_t id) const;
 
     static bullet_world* s_instance;
 
+    pair_filter m_pair_filter;  // outlives the world that calls it
     btDefaultCollisionConfiguration m_configuration;
     btCollisionDispatcher m_dispatcher;
     btDbvtBroadphase m_broadphase;
@@ -188,6 +213,7 @@ private:
     // Shapes replaced during a sync, freed once no compound refers to them.
     std::vector<std::unique_ptr<btCollisionShape>> m_retired_shapes;
     std::vector<std::unique_ptr<btTriangleMesh>> m_retired_meshes;
+    std::vector<body_record*> m_stale_boxes;
     uint64_t m_next_id = 0;
     uint64_t m_settings_version = 0;
     uint64_t m_steps = 0;
@@ -234,6 +260,10 @@ bullet_world::bullet_world()
     : m_dispatcher(&m_configuration),
       m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_configuration) {
     s_instance = this;
+    m_world.getPairCache()->setOverlapFilterCallback(&m_pair_filter);
+    // Only moving bodies need their boxes refreshed each step: whatever code moves (a static
+    // collider, a teleported body) refreshes its own box.
+    m_world.setForceUpdateAllAabbs(false);
     m_world.setGravity(to_bt(settings().m_gravity));
     gCalculateCombinedFrictionCallback = &combined_friction;
     gCalculateCombinedRestitutionCallback = &combined_restitution;
@@ -307,6 +337,7 @@ void bullet_world::remove_body(rigidbody& rb) {
         }
     rb.m_record = nullptr;
     m_body_of.erase(b->m_body.get());
+    std::erase(m_stale_boxes, b);
     auto it = std::find_if(m_bodies.begin(), m_bodies.end(), [b](auto& p) { return p.get() == b; });
     if (it != m_bodies.end()) {
         // The compound may still list shapes of colliders that are going away: keep them until
@@ -462,6 +493,9 @@ void bullet_world::attach(collider_record& c) {
     const int group = int(layer_bit(c.m_layer));
     const int mask = int(valid_layer(c.m_layer) ? settings().m_matrix[c.m_layer] : 0u);
     m_world.addCollisionObject(c.m_object.get(), group, mask);
+    // Asleep: a step neither refreshes its box (sync does when code moves it) nor tests it
+    // against sleeping bodies.
+    c.m_object->forceActivationState(ISLAND_SLEEPING);
     m_collider_of[c.m_object.get()] = &c;
 }
 
@@ -598,7 +632,7 @@ void bullet_world::push_transform(body_record& b) {
         body.activate(true);
     }
     b.m_last_written = pose;
-    if (b.m_in_world) m_world.updateSingleAabb(&body);
+    box_moved(b);
 }
 
 void bullet_world::refilter_all() {
@@ -689,6 +723,11 @@ void bullet_world::fixed_step(runtime&, float dt) {
             body.activate(true);
         }
     }
+    if (dt >= SIMD_EPSILON) {
+        // The step refreshes the box of every moving body itself.
+        for (body_record* b : m_stale_boxes) b->m_box_stale = false;
+        m_stale_boxes.clear();
+    }
     m_world.stepSimulation(dt, 0);
     ++m_steps;
     write_back();
@@ -726,10 +765,14 @@ namespace {
 struct trigger_contact_callback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* m_trigger = nullptr;
     uint32_t m_layer_mask = 0;
+    // A static trigger never reports static colliders: they are not even tested (the colon's
+    // whole mesh would be, triangle by triangle).
+    bool m_skip_static = false;
     std::vector<std::pair<const btCollisionObject*, int>> m_hits;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+        if (m_skip_static && o->getUserIndex() == kind_static) return false;
         return (uint32_t(proxy->m_collisionFilterGroup) & m_layer_mask) != 0;
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -756,8 +799,11 @@ void bullet_world::update_triggers() {
     bool any_trigger = false;
     for (auto& c : m_colliders) any_trigger |= c->m_trigger && c->m_object != nullptr;
     if (!any_trigger && m_overlaps.empty()) return;
-    // The broadphase tree is from before the integration: bring it up to date.
-    m_world.updateAabbs();
+    // The broadphase tree is from before the integration: bring the dynamic bodies up to date
+    // (kinematic ones were placed before the step, static ones do not move).
+    for (auto& b : m_bodies)
+        if (b->m_in_world && !b->m_kinematic && b->m_body->isActive()) m_world.updateSingleAabb(b->m_body.get());
+    refresh_stale_boxes();
 
     std::set<std::pair<uint64_t, uint64_t>> now;
     for (auto& c : m_colliders) {
@@ -765,6 +811,7 @@ void bullet_world::update_triggers() {
         trigger_contact_callback cb;
         cb.m_trigger = c->m_object.get();
         cb.m_layer_mask = valid_layer(c->m_layer) ? settings().m_matrix[c->m_layer] : 0u;
+        cb.m_skip_static = c->m_owner == nullptr;
         m_world.contactTest(c->m_object.get(), cb);
         for (auto [obj, index] : cb.m_hits) {
             collider_record* other = collider_of(obj, index);
@@ -778,6 +825,14 @@ void bullet_world::update_triggers() {
         }
     }
     m_overlaps.update(std::move(now), [this](uint64_t id) { return live_collider(id); });
+}
+
+void bullet_world::refresh_stale_boxes() {
+    for (body_record* b : m_stale_boxes) {
+        if (b->m_in_world) m_world.updateSingleAabb(b->m_body.get());
+        b->m_box_stale = false;
+    }
+    m_stale_boxes.clear();
 }
 
 collider* bullet_world::live_collider(uint64_t id) const {
@@ -834,6 +889,7 @@ struct ray_callback : btCollisionWorld::RayResultCallback {
 bool bullet_world::raycast(const ray& r, float max_distance, uint32_t mask, raycast_hit* closest,
                            std::vector<raycast_hit>* all) {
     sync();
+    refresh_stale_boxes();
     const float len2 = glm::dot(r.direction, r.direction);
     if (!(len2 > 0.0f) || !std::isfinite(len2) || !(max_distance > 0.0f) || mask == 0) return false;
     if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || !std::isfinite(r.origin.z)) return false;
@@ -942,7 +998,7 @@ void rigidbody::set_position(const vec3& _position) {
         body.setInterpolationWorldTransform(t);
         body.activate(true);
     }
-    if (m_record->m_in_world) w.m_world.updateSingleAabb(&body);
+    w.box_moved(*m_record);
 }
 
 void rigidbody::set_rotation(const quat& _rotation) {
@@ -960,7 +1016,7 @@ void rigidbody::set_rotation(const quat& _rotation) {
         body.setInterpolationWorldTransform(t);
         body.activate(true);
     }
-    if (m_record->m_in_world) w.m_world.updateSingleAabb(&body);
+    w.box_moved(*m_record);
 }
 
 vec3 rigidbody::velocity() const {

@@ -301,6 +301,52 @@ TEST_F(Physics, StaticPairsAndIgnoredLayersNeverReport) {
     EXPECT_EQ(spy->m_events, (std::vector<std::string>{"enter:probe"}));
 }
 
+// A static trigger inside the tube reports every body that enters it, dynamic or kinematic,
+// and never the tube it sits in.
+TEST_F(Physics, StaticTriggerInTheTubeSeesDynamicAndKinematicBodiesButNotTheWall) {
+    tube();
+    const vec3 at = content::colon_test_path(10.0f).position;
+    game_object* volume = box("volume", at, {3, 3, 0.5f}, 10);
+    volume->get_component<box_collider>()->set_trigger(true);
+    auto* spy = volume->add_component<trigger_spy>();
+    game_object* faller = ball("faller", at + vec3(0, 0.2f, -2.0f), 0.2f, false);
+    game_object* rider = ball("rider", at + vec3(0.5f, 0, 2.0f), 0.2f, false);
+    rider->get_component<rigidbody>()->set_kinematic(true);
+    steps(2);
+    EXPECT_TRUE(spy->m_events.empty());
+    faller->get_component<rigidbody>()->set_velocity({0, 0, 3});
+    for (int i = 1; i <= 60; ++i) {
+        rider->get_component<rigidbody>()->set_position(at + vec3(0.5f, 0, 2.0f - float(i) / 30.0f));
+        steps(1);
+    }
+    EXPECT_EQ(spy->m_events, (std::vector<std::string>{"enter:faller", "exit:faller", "enter:rider"}));
+}
+
+// Switching kind re-makes the body's broadphase pairs: a kinematic body turned dynamic lands on
+// the floor below it rather than falling through, a dynamic one turned kinematic is found by a
+// ray where it was just moved, and a trigger around it keeps one overlap throughout.
+TEST_F(Physics, BodySwitchingKindKeepsItsCollisionsRaysAndTriggerOverlap) {
+    box("floor", {0, 0, 0}, {4, 0.2f, 4});
+    game_object* volume = box("volume", {0, 1, 0}, {2, 2, 2});
+    volume->get_component<box_collider>()->set_trigger(true);
+    auto* spy = volume->add_component<trigger_spy>();
+    game_object* b = ball("b", {0, 1.5f, 0}, 0.2f);
+    auto* rb = b->get_component<rigidbody>();
+    rb->set_kinematic(true);
+    steps(5);
+    EXPECT_FLOAT_EQ(b->get_transform().position().y, 1.5f);
+    rb->set_kinematic(false);
+    steps(150);
+    EXPECT_NEAR(b->get_transform().position().y, 0.3f, 0.03f);
+    rb->set_kinematic(true);
+    rb->set_position({0.5f, 0.6f, 0});
+    raycast_hit hit;
+    ASSERT_TRUE(physics::raycast(vec3(0.5f, 0.6f, -5), vec3(0, 0, 1), hit, 10.0f));
+    EXPECT_EQ(&hit.hit_collider->object(), b);
+    steps(2);
+    EXPECT_EQ(spy->m_events, (std::vector<std::string>{"enter:b"}));
+}
+
 TEST_F(Physics, LayerChangesDoNotRestartAnOverlap) {
     // The sound trigger: on entry it moves its own object to layer 2 and stays active.
     struct relayering_trigger : trigger_spy {

@@ -1,0 +1,265 @@
+// The game's speed on a small machine, in one run: run it pinned to two cores with llvmpipe
+// given two threads (bench/README.md says how) and the figures sit side by side.
+// - the sandbox rendered offscreen at 1280x720 and 854x480, against a reference: a bare GL pass
+//   drawing the same triangles once with a trivial shader (both read the frame back, which waits
+//   for llvmpipe to finish it);
+// - headless frames of the sandbox colon with 0, 100 and 500 kinematic or loose things;
+// - start-up: the game started offscreen and headless until its first frame is done.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/colon_test_tube.h"
+#include "core/thing_type.h"
+#include "engine/physics.h"
+#include "engine/prefab.h"
+#include "engine/resources.h"
+#include "engine/runtime.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "engine/system.h"
+#include "engine/ui.h"
+#include "engine/window.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr float c_frame = 1.0f / 60.0f;
+
+// The thing templates that start kinematic (fixed to the wall) or loose.
+std::vector<std::string> thing_templates(bool _loose) {
+    namespace col = game::thing_kind_columns;
+    std::vector<std::string> out;
+    for (const game::thing_kind& k : game::c_thing_kinds)
+        if (k.m_template.m_exists && k.has(col::loose) == _loose) out.push_back("things/" + std::string(k.m_name));
+    return out;
+}
+
+// `_count` things spread through the sandbox colon, rings of six across its lower half every
+// half unit along it (kinematic ones as if fixed there, loose ones fall to the floor), cycling
+// through the templates of their kind.
+void place_things(int _count, bool _loose) {
+    const auto names = thing_templates(_loose);
+    for (int i = 0; i < _count; ++i) {
+        const auto pf = engine::prefab::load(names[size_t(i) % names.size()]);
+        if (!pf) continue;
+        const float s = 2.0f + 0.5f * float(i / 6) * 88.0f / float(std::max(_count / 6, 88));
+        const content::colon_test_path_point at = content::colon_test_path(s);
+        const engine::vec3 side = glm::normalize(glm::cross(at.up, at.forward));
+        const float a = glm::radians(-150.0f + 24.0f * float(i % 6));
+        const engine::vec3 off = 1.3f * (std::cos(a) * side + std::sin(a) * at.up);
+        engine::instantiate(*pf, at.position + off, engine::quat(1, 0, 0, 0));
+    }
+}
+
+void headless_sandbox_frame(benchmark::State& _state, bool _loose) {
+    engine::resources::set_root(PERISTALSIS_SOURCE_RESOURCES);
+    auto rt = std::make_unique<engine::runtime>(engine::runtime_config{});
+    if (!rt->load_scene_now("sandbox_scene")) {
+        _state.SkipWithError("the sandbox did not load");
+        return;
+    }
+    place_things(int(_state.range(0)), _loose);
+    // Six simulated seconds: loose things fall and settle, as they would have by the time a
+    // player meets them (a body still for two seconds falls asleep).
+    for (int i = 0; i < 360; ++i) rt->step_frame(c_frame);
+    for (auto _ : _state) rt->step_frame(c_frame);
+    const auto stats = engine::physics::stats();
+    _state.counters["bodies"] = double(stats.bodies);
+    int sleeping = 0;
+    rt->for_each_active_object([&](engine::game_object& o) {
+        if (auto* rb = o.get_component<engine::rigidbody>(); rb && rb->is_sleeping()) ++sleeping;
+        return true;
+    });
+    _state.counters["sleeping"] = double(sleeping);
+    rt.reset();
+}
+void BM_headless_kinematic_things(benchmark::State& _state) { headless_sandbox_frame(_state, false); }
+void BM_headless_loose_things(benchmark::State& _state) { headless_sandbox_frame(_state, true); }
+BENCHMARK(BM_headless_kinematic_things)->Arg(0)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_headless_loose_things)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// ---- rendering --------------------------------------------------------------------------------
+
+struct offscreen_run {
+    std::unique_ptr<engine::runtime> rt;
+    std::string error;
+    offscreen_run(int _w, int _h, bool _renderer) {
+        engine::resources::set_root(PERISTALSIS_SOURCE_RESOURCES);
+        rt = std::make_unique<engine::runtime>(engine::runtime_config{});
+        engine::window::config cfg;
+        cfg.m_mode = engine::window::mode::offscreen;
+        cfg.m_width = _w;
+        cfg.m_height = _h;
+        cfg.m_size_locked = true;
+        auto platform = engine::window::create_platform(cfg, &error);
+        if (!platform) return;
+        rt->add_system(std::move(platform));
+        if (_renderer) {
+            auto renderer = engine::render::create_gl_renderer();
+            if (!renderer) {
+                error = "no OpenGL 3.3 renderer";
+                return;
+            }
+            rt->add_system(std::move(renderer));
+        }
+        rt->add_system(engine::ui::create_ui_system());
+    }
+};
+
+void BM_sandbox_offscreen(benchmark::State& _state) {
+    offscreen_run run(int(_state.range(0)), int(_state.range(1)), true);
+    if (!run.error.empty()) return _state.SkipWithError(run.error.c_str());
+    if (!run.rt->load_scene_now("sandbox_scene")) return _state.SkipWithError("the sandbox did not load");
+    // Past the first frames' uploads, glyphs and shader compilation in the driver.
+    for (int i = 0; i < 10; ++i) run.rt->step_frame(c_frame);
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    for (auto _ : _state) {
+        run.rt->step_frame(c_frame);
+        engine::render::read_frame(pixels, w, h);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    const auto stats = engine::render::last_frame_stats();
+    _state.counters["triangles"] = double(stats.triangles);
+    _state.counters["draw_calls"] = double(stats.draw_calls);
+}
+BENCHMARK(BM_sandbox_offscreen)->Args({1280, 720})->Args({854, 480})->Unit(benchmark::kMillisecond);
+
+GLuint compile_program(const char* _vs, const char* _fs) {
+    auto stage = [](GLenum _type, const char* _src) {
+        GLuint s = glCreateShader(_type);
+        glShaderSource(s, 1, &_src, nullptr);
+        glCompileShader(s);
+        return s;
+    };
+    GLuint p = glCreateProgram();
+    GLuint v = stage(GL_VERTEX_SHADER, _vs), f = stage(GL_FRAGMENT_SHADER, _fs);
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    return p;
+}
+
+// The reference: what the sandbox's 3D camera sees, as world-space triangles, drawn in one pass
+// at the window's size with a shader that only transforms and paints one colour.
+void BM_reference_one_pass(benchmark::State& _state) {
+    const int w = int(_state.range(0)), h = int(_state.range(1));
+    offscreen_run run(w, h, false);
+    if (!run.error.empty()) return _state.SkipWithError(run.error.c_str());
+    if (!run.rt->load_scene_now("sandbox_scene")) return _state.SkipWithError("the sandbox did not load");
+    for (int i = 0; i < 10; ++i) run.rt->step_frame(c_frame);
+    std::vector<engine::vec3> triangles;
+    engine::camera* cam = nullptr;
+    run.rt->for_each_active_object([&](engine::game_object& o) {
+        if (auto* c = o.get_component<engine::camera>(); c && !c->m_orthographic) cam = c;
+        for (auto* r : o.get_components<engine::mesh_renderer>()) {
+            if (!r->enabled() || !r->m_visible || !r->m_mesh) continue;
+            const engine::mat4& m = r->get_transform().local_to_world();
+            const engine::mesh& me = *r->m_mesh;
+            for (uint32_t i : me.indices)
+                if (i < me.positions.size()) triangles.push_back(engine::vec3(m * engine::vec4(me.positions[i], 1.0f)));
+        }
+        return true;
+    });
+    if (!cam) return _state.SkipWithError("the sandbox has no 3D camera");
+    const engine::mat4 mvp = cam->projection_matrix() * cam->view_matrix();
+    const GLuint program = compile_program(
+        "#version 330 core\nlayout(location = 0) in vec3 a_pos; uniform mat4 u_mvp;\n"
+        "void main() { gl_Position = u_mvp * vec4(a_pos, 1.0); }\n",
+        "#version 330 core\nout vec4 o_color; void main() { o_color = vec4(0.6, 0.2, 0.2, 1.0); }\n");
+    GLuint vao = 0, vbo = 0, fb = 0, color = 0, depth = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(engine::vec3)), triangles.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(engine::vec3), nullptr);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glGenFramebuffers(1, &fb);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "u_mvp"), 1, GL_FALSE, &mvp[0][0]);
+    glEnable(GL_DEPTH_TEST);
+    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+    for (auto _ : _state) {
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(triangles.size()));
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    _state.counters["triangles"] = double(triangles.size() / 3);
+    glDeleteFramebuffers(1, &fb);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteTextures(1, &color);
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+}
+BENCHMARK(BM_reference_one_pass)->Args({1280, 720})->Args({854, 480})->Unit(benchmark::kMillisecond);
+
+// ---- start-up ---------------------------------------------------------------------------------
+
+// The game's own executable, started as a player starts it, until its first frame is done and
+// it has quit.
+void start_game(benchmark::State& _state, std::vector<std::string> _args) {
+    std::vector<std::string> args{PERISTALSIS_GAME_EXE};
+    args.insert(args.end(), _args.begin(), _args.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    for (auto _ : _state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
+            _state.SkipWithError("cannot start the game");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        _state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            _state.SkipWithError("the game failed");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+}
+void BM_start_offscreen_to_first_frame(benchmark::State& _state) {
+    start_game(_state, {"--offscreen", "--frames", "1", "--data-dir", "/tmp/peristalsis_bench_data"});
+}
+void BM_start_headless_to_first_frame(benchmark::State& _state) {
+    start_game(_state, {"--headless", "--frames", "1", "--data-dir", "/tmp/peristalsis_bench_data"});
+}
+BENCHMARK(BM_start_offscreen_to_first_frame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_start_headless_to_first_frame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
