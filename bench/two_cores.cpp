@@ -6,7 +6,6 @@
 // - headless frames of the sandbox colon with 0, 100 and 500 kinematic or loose things;
 // - start-up: the game started offscreen and headless until its first frame is done.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "reference/one_pass.h"
 #include "content/colon_test_tube.h"
 #include "core/thing_type.h"
 #include "engine/physics.h"
@@ -136,23 +136,6 @@ void BM_sandbox_offscreen(benchmark::State& _state) {
 }
 BENCHMARK(BM_sandbox_offscreen)->Args({1280, 720})->Args({854, 480})->Unit(benchmark::kMillisecond);
 
-GLuint compile_program(const char* _vs, const char* _fs) {
-    auto stage = [](GLenum _type, const char* _src) {
-        GLuint s = glCreateShader(_type);
-        glShaderSource(s, 1, &_src, nullptr);
-        glCompileShader(s);
-        return s;
-    };
-    GLuint p = glCreateProgram();
-    GLuint v = stage(GL_VERTEX_SHADER, _vs), f = stage(GL_FRAGMENT_SHADER, _fs);
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    return p;
-}
-
 // The reference: what the sandbox's 3D camera sees, as world-space triangles, drawn in one pass
 // at the window's size with a shader that only transforms and paints one colour.
 void BM_reference_one_pass(benchmark::State& _state) {
@@ -175,48 +158,13 @@ void BM_reference_one_pass(benchmark::State& _state) {
         return true;
     });
     if (!cam) return _state.SkipWithError("the sandbox has no 3D camera");
-    const engine::mat4 mvp = cam->projection_matrix() * cam->view_matrix();
-    const GLuint program = compile_program(
-        "#version 330 core\nlayout(location = 0) in vec3 a_pos; uniform mat4 u_mvp;\n"
-        "void main() { gl_Position = u_mvp * vec4(a_pos, 1.0); }\n",
-        "#version 330 core\nout vec4 o_color; void main() { o_color = vec4(0.6, 0.2, 0.2, 1.0); }\n");
-    GLuint vao = 0, vbo = 0, fb = 0, color = 0, depth = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(engine::vec3)), triangles.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(engine::vec3), nullptr);
-    glGenTextures(1, &color);
-    glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glGenFramebuffers(1, &fb);
-    glBindFramebuffer(GL_FRAMEBUFFER, fb);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-    glUseProgram(program);
-    glUniformMatrix4fv(glGetUniformLocation(program, "u_mvp"), 1, GL_FALSE, &mvp[0][0]);
-    glEnable(GL_DEPTH_TEST);
-    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+    one_pass_reference reference(triangles, cam->projection_matrix() * cam->view_matrix(), w, h);
+    std::vector<uint8_t> pixels;
     for (auto _ : _state) {
-        glViewport(0, 0, w, h);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(triangles.size()));
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        reference.frame(pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
     _state.counters["triangles"] = double(triangles.size() / 3);
-    glDeleteFramebuffers(1, &fb);
-    glDeleteRenderbuffers(1, &depth);
-    glDeleteTextures(1, &color);
-    glDeleteBuffers(1, &vbo);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
 }
 BENCHMARK(BM_reference_one_pass)->Args({1280, 720})->Args({854, 480})->Unit(benchmark::kMillisecond);
 
