@@ -12,6 +12,8 @@
 #include "flow/scan_result_controller.h"
 #include "persistence/help_lib_options.h"
 #include "persistence/language_strings.h"
+#include "core/thing_type.h"
+#include "guidance/hint_manager.h"
 
 namespace game {
 
@@ -60,6 +62,7 @@ void scan_result_ui::update() {
     if (level_controller* lc = help_lib::get_level_controller()) lc->m_game_state = level_controller::c_play_state;
     if (scan_result_controller* results = help_lib::get_scan_result_controller()) results->object().set_active(false);
     object().set_active(false);
+    if (hint_manager* hints = help_lib::get_hint_manager(); hints && m_kind == int32_t(thing_type::polyp)) hints->show_ui(1);
 }
 
 void scan_result_ui::display_text(int32_t _kind) {

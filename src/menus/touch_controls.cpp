@@ -90,6 +90,9 @@ touch_controls::control touch_controls::hit(engine::vec2 _p, int32_t& _tool) con
     _tool = -1;
     for (size_t i = 0; i < m_tools.size(); ++i)
         if (inside(m_tools[i], _p)) {
+            // A button laid over the tool's that answers (a tool out of uses) takes the touch.
+            const auto* over = m_tools[i]->object().get_component_in_children<engine::button>();
+            if (over && over->is_interactable()) return control::none;
             _tool = int32_t(i);
             return control::tool;
         }

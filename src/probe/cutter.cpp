@@ -19,6 +19,7 @@
 #include "persistence/help_lib_options.h"
 #include "probe/gameplay_camera.h"
 #include "probe/servo_sound_audio_source.h"
+#include "guidance/hint_manager.h"
 #include "things/thing.h"
 
 namespace game {
@@ -188,7 +189,13 @@ int32_t cutter::cut(thing& _thing, const tool_aim& _aim, bool& _end_frame) {
             return c_play_particles_blood;
         case thing_type::polyp:
             wear();
-            if (_thing.m_hp <= 0.0f) burst(_thing, true);
+            if (_thing.m_hp <= 0.0f) {
+                burst(_thing, true);
+                if (hint_manager* hints = help_lib::get_hint_manager()) {
+                    hints->hint_is_used(1);
+                    hints->show_ui(2);
+                }
+            }
             return c_play_particles_blood;
         case thing_type::tick:
             wear();

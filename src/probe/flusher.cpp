@@ -13,6 +13,7 @@
 #include "flow/level_links.h"
 #include "persistence/help_lib_options.h"
 #include "probe/servo_sound_audio_source.h"
+#include "guidance/hint_manager.h"
 #include "things/thing.h"
 
 namespace game {
@@ -112,8 +113,10 @@ void flusher::weapon_state_update() {
             // where it was meanwhile.
             if (math::approximately(r, 1.0f)) {
                 thing* t = aim.m_thing;
-                if (t && (t->m_is_plucked || t->m_thing_type == thing_type::pearl) && !t->m_is_flushing)
+                if (t && (t->m_is_plucked || t->m_thing_type == thing_type::pearl) && !t->m_is_flushing) {
                     t->start_flush();
+                    if (hint_manager* hints = help_lib::get_hint_manager()) hints->on_flush();
+                }
                 if (m_splash) {
                     m_splash->get_transform().set_position_and_rotation(m_target->position(),
                                                                         math::look_rotation(aim.m_hit.normal));

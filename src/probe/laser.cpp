@@ -16,6 +16,7 @@
 #include "flow/level_links.h"
 #include "persistence/help_lib_options.h"
 #include "probe/servo_sound_audio_source.h"
+#include "guidance/hint_manager.h"
 #include "things/thing.h"
 
 namespace game {
@@ -184,6 +185,10 @@ void laser::burn(thing& _thing, const tool_aim& _aim, bool& _end_frame) {
                 if (wall) wall->set_vertex_burn(p, 1.5f);
                 _thing.object().set_active(false);
                 poof(_aim.m_hit);
+                if (hint_manager* hints = help_lib::get_hint_manager()) {
+                    hints->hint_is_used(2);
+                    hints->show_ui(3);
+                }
                 if (wall) wall->m_hp = c_colon_wound_time;
             }
             break;

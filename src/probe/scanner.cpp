@@ -13,6 +13,7 @@
 #include "engine/render.h"
 #include "flow/level_controller.h"
 #include "flow/scan_result_controller.h"
+#include "guidance/hint_manager.h"
 #include "flow/scan_result_ui.h"
 #include "persistence/help_lib_options.h"
 #include "persistence/persistent_data.h"
@@ -177,6 +178,7 @@ void scanner::complete_scan(int32_t _kind) {
         const int32_t scanned = std::accumulate(pd->m_sa.begin(), pd->m_sa.end(), 0);
         if (scanned == help_lib::get_thing_type_num()) help_lib::try_unlock_achievement(help_lib::s_ach_scanners);
     }
+    if (hint_manager* hints = help_lib::get_hint_manager()) hints->hide_visible_uis(0);
     // The use state stays "scanning": a fire control still held when play resumes scans on.
 }
 

@@ -1,13 +1,30 @@
 #include "publishing/open_ad.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/run_scoped.h"
+#include "publishing/add_ad_manager.h"
+#include "publishing/local_ad_card.h"
 
 namespace publishing {
 
-void local_advert_service::call_action(const std::string& _actionName) { engine::log("广告服务 " + _actionName); }
+int advert_interval() { return std::max(0, engine::prefs::get_int(c_advert_interval_key, c_default_advert_interval)); }
 
-void local_advert_service::call_video(const std::string& _actionName) { engine::log("广告服务 " + _actionName); }
+bool adverts_enabled() { return advert_interval() > 0; }
+
+void local_advert_service::call_action(const std::string& _actionName) {
+    engine::log("广告服务 " + _actionName);
+    if (!adverts_enabled()) return;
+    if (LocalADCard* card = AddADManager::EnsureService()) card->Show(_actionName, false);
+}
+
+void local_advert_service::call_video(const std::string& _actionName) {
+    engine::log("广告服务 " + _actionName);
+    if (!adverts_enabled()) return;
+    if (LocalADCard* card = AddADManager::EnsureService()) card->Show(_actionName, true);
+}
 
 OpenAD::OpenAD() : m_service(std::make_unique<local_advert_service>()) {}
 

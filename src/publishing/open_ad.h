@@ -2,7 +2,12 @@
 // OpenAD: the advert facade. The game asks for adverts by action name ("HomePage", "Show30s",
 // "NextLevel", "GetProperty"); the facade passes each request to the platform's advert service
 // and hears nothing back. On a phone the service is the platform's; this build has a local
-// service that logs each request (set_advert_service lets another take its place).
+// service that logs each request and, in place of an advert, shows a short skippable card from
+// the clinic (the "ADManager" object); dismissing the card of a rewarded video gives the reward.
+// set_advert_service lets another service take its place.
+//
+// A player who wants none of it sets the store's "ADInterval" to 0: no card appears, no timed
+// request is made and the tool allowances stay full.
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,7 +27,16 @@ public:
     virtual void call_video(const std::string& _actionName) = 0;
 };
 
-// The service of this build: one log line per request, "广告服务 <action>".
+// The store key of the seconds of play between timed adverts (30 when missing); 0 turns every
+// advert prompt off.
+inline constexpr const char* c_advert_interval_key = "ADInterval";
+inline constexpr int c_default_advert_interval = 30;
+// The interval from the store (negative values count as 0).
+int advert_interval();
+bool adverts_enabled();
+
+// The service of this build: one log line per request, "广告服务 <action>", and the clinic's
+// card when adverts are on.
 class local_advert_service final : public advert_service {
 public:
     void call_action(const std::string& _actionName) override;

@@ -1,0 +1,103 @@
+// The publishing layer in a running stage: the timed advert and the tool allowances behind the
+// touch tool buttons.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/prefs.h"
+#include "engine/ui.h"
+#include "flow/flow_fixture.h"
+#include "menus/touch_controls.h"
+#include "publishing/property_ad.h"
+
+namespace {
+
+namespace in = engine::input;
+using game::level_controller;
+
+class stage_adverts : public flow_test::stage_fixture {
+protected:
+    int requests(const std::string& _action) const {
+        return int(std::count(m_log.out.begin(), m_log.out.end(), "广告服务 " + _action));
+    }
+    void begin(int _cutter_uses = 8) {
+        for (int i = 0; i < 4; ++i) engine::prefs::set_int(publishing::property_key(i), i == 1 ? _cutter_uses : 8);
+        engine::prefs::save();
+        // Stage 1-1 with every tool's description seen, so no panel stops a switch.
+        nlohmann::json progress = nlohmann::json::parse(flow_test::progress_file(2));
+        progress["wh"] = std::vector<int>(5, 1);
+        test_support::write_file(m_data.path / "pdata.colon", progress.dump());
+        // Buttons are clicked by the pointer as in the game.
+        m_rt->add_system(engine::ui::create_ui_system());
+        start_base_scene();
+        reach_play_state();
+    }
+    // A tap of the first touch at the centre of touch tool button `_tool` (0..4), or elsewhere.
+    void tap_at(engine::vec2 _canvas_point) {
+        game::touch_controls* tc = game::touch_controls::get();
+        ASSERT_NE(tc, nullptr);
+        const engine::vec2 size = tc->m_canvas->size();
+        in::feed().set_touch(true, {_canvas_point.x / size.x, _canvas_point.y / size.y});
+        step(2);
+        in::feed().set_touch(false, {_canvas_point.x / size.x, _canvas_point.y / size.y});
+        step(2);
+    }
+    void tap_tool(int _tool) { tap_at(game::touch_controls::get()->m_tools[size_t(_tool)]->canvas_rect().center()); }
+    void show_touch_controls() {
+        in::feed().set_keyboard_present(false);
+        in::feed().set_mouse_present(false);
+        in::feed().set_touch_present(true);
+        tap_at(game::touch_controls::get()->m_look->canvas_rect().center());
+        ASSERT_TRUE(game::touch_controls::get()->m_shown);
+    }
+    publishing::PropertyAD* panel() { return engine::find_object_of_type<publishing::PropertyAD>(); }
+};
+
+TEST_F(stage_adverts, Show30sAfterThirtySecondsOfPlayButNotWhilePaused) {
+    begin();
+    step_seconds(29.5f);
+    EXPECT_EQ(requests("Show30s"), 0);
+    step_seconds(1.0f);
+    EXPECT_EQ(requests("Show30s"), 1);
+    EXPECT_NE(engine::find_object("/eye_rest"), nullptr) << "the eye-rest overlay comes with it";
+    tap_key(in::key::escape);
+    ASSERT_EQ(controller()->m_game_state, level_controller::c_pause_state);
+    step_seconds(45.0f);
+    EXPECT_EQ(requests("Show30s"), 1) << "paused time does not count";
+    tap_key(in::key::escape);
+    step();
+    ASSERT_EQ(controller()->m_game_state, level_controller::c_play_state);
+    step_seconds(29.0f);
+    EXPECT_EQ(requests("Show30s"), 1);
+    step_seconds(1.0f);
+    EXPECT_EQ(requests("Show30s"), 2);
+}
+
+TEST_F(stage_adverts, ATouchOnAToolSpendsAUseAndSwitchesToIt) {
+    begin(8);
+    show_touch_controls();
+    tap_tool(2);  // the cutter
+    step_seconds(0.5f);
+    EXPECT_EQ(controller()->m_current_weapon, 3);
+    EXPECT_EQ(panel()->UseNumber[1], 7);
+    const auto store = nlohmann::json::parse(test_support::read_file(m_data.path / "prefs.json"));
+    EXPECT_EQ(store["Property1"], 7);
+    EXPECT_EQ(panel()->UseNumberText[1]->text(), "7");
+    tap_tool(0);  // the scanner has no allowance
+    step_seconds(0.5f);
+    EXPECT_EQ(controller()->m_current_weapon, 1);
+    EXPECT_EQ(panel()->UseNumber, (std::vector<int>{8, 7, 8, 8}));
+}
+
+TEST_F(stage_adverts, ATouchOnAToolWithNoUsesLeftOpensTheVideoPanelInstead) {
+    begin(0);
+    show_touch_controls();
+    tap_tool(2);
+    step_seconds(0.5f);
+    EXPECT_EQ(controller()->m_current_weapon, 0) << "the probe keeps what it held";
+    EXPECT_TRUE(panel()->openAD->active_self());
+    EXPECT_EQ(panel()->currentIndex, 1);
+}
+
+}  // namespace
