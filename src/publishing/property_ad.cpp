@@ -27,6 +27,7 @@ static engine::component_registrar<PropertyAD> s_property_ad_reg{
         f.field("watchVideobutton", &PropertyAD::watchVideobutton);
         f.field("currentIndex", &PropertyAD::currentIndex);
         f.field("lastResetDates", &PropertyAD::lastResetDates);
+        f.field("m_tool_buttons", &PropertyAD::m_tool_buttons);
     }};
 
 static engine::resources::registrar s_property_ad_handlers([] {
@@ -88,6 +89,17 @@ double PropertyAD::days_since(const std::string& _text) {
 // ---------------------------------------------------------------- life cycle
 
 void PropertyAD::awake() {
+    if (engine::game_object* row = m_tool_buttons.empty() ? nullptr : engine::find_object(m_tool_buttons))
+        for (int i = 0; i < c_slots; ++i) {
+            // Slot i lies over the tool button after the scanner's.
+            const engine::transform* over = row->get_transform().find(std::to_string(i + 1) + "/allowance");
+            if (!over) continue;
+            const size_t k = size_t(i);
+            if (!button[k]) button[k] = over->object().get_component<engine::button>();
+            if (const engine::transform* t = over->find("count"); t && !UseNumberText[k])
+                UseNumberText[k] = t->object().get_component<engine::text_label>();
+            if (const engine::transform* t = over->find("video"); t && !video[k]) video[k] = t->object().get_component<engine::image>();
+        }
     // The panel is built open so that it can be found; it waits hidden.
     if (openAD) openAD->set_active(false);
     if (watchVideobutton) watchVideobutton->add_on_click([this] { AddProperty(); });

@@ -13,7 +13,9 @@
 //
 // Scene data: UseNumberText, video, button (one per slot, over the touch tool buttons),
 // sprites (the panel's picture of each tool), openAD (the panel, its picture at child 0 of
-// child 0) and watchVideobutton.
+// child 0) and watchVideobutton. Instead of the three per-slot lists a scene may name the row
+// of touch tool buttons (m_tool_buttons): slot i's button is then "<i + 1>/allowance" in it,
+// with its "count" and "video"; a scene without touch controls simply has none.
 #include <array>
 #include <cstdint>
 #include <ctime>
@@ -55,6 +57,7 @@ public:
     engine::button* watchVideobutton = nullptr;
     int currentIndex = 0;
     std::vector<std::string> lastResetDates;
+    std::string m_tool_buttons;  // path of the touch tool buttons' row, or empty
 
     void awake() override;
     void on_enable() override;

@@ -19,6 +19,8 @@ protected:
     void SetUp() override {
         stage_fixture::SetUp();
         write_progress(2);
+        // Every tool has the uses a new game gives it, so no allowance button takes a touch.
+        for (int i = 0; i < 4; ++i) engine::prefs::set_int("Property" + std::to_string(i), 8);
         start_base_scene();
         reach_play_state();
         m_controls = game::touch_controls::get();
