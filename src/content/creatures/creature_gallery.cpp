@@ -1,6 +1,7 @@
 // peristalsis --offscreen --creature-gallery OUTDIR: every animated creature as its template
 // builds it, drawn by the game's renderer in two poses of its clips (its first clip a third of
-// the way in, its last clip two thirds in), one PNG per creature and a contact sheet of all.
+// the way in, its last clip two thirds in) and the clown's monster in three of its moods, one
+// PNG per creature and a contact sheet of all.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -37,10 +38,19 @@ struct pose {
     float at = 0.0f;  // fraction of the clip's length
 };
 
-// The kinds shown and the template each is built from.
-std::vector<std::string> kinds() {
-    std::vector<std::string> out = {"worm"};
-    for (const creature_rig& r : rigs()) out.push_back(r.kind);
+// A creature shown: its name, its template and the poses it is drawn in (none: its first and
+// last clips).
+struct subject {
+    std::string name;
+    std::string templ;
+    std::vector<pose> poses;
+};
+
+std::vector<subject> subjects() {
+    std::vector<subject> out = {{"worm", "things/worm", {}}};
+    for (const creature_rig& r : rigs()) out.push_back({r.kind, "things/" + r.kind, {}});
+    out.push_back({"funny", "monster/funny_5_3",
+                   {{"funny_anim_chewing", 0.45f}, {"funny_anim_pain2", 0.3f}, {"funny_anim_roar2", 0.45f}}});
     return out;
 }
 
@@ -89,14 +99,21 @@ int write_creature_gallery(const std::filesystem::path& _out, std::string& _erro
     engine::camera* cam = &content::models::add_gallery_rig(s, c_backdrop);
     engine::game_object* eye = &cam->object();
 
-    const std::vector<std::string> names = kinds();
-    models::software_raster sheet(2 * c_view, int((names.size() + 1) / 2) * (c_view / 2 + c_label));
-    int drawn = 0;
-    for (const std::string& kind : names) {
-        const auto pf = engine::prefab::load("things/" + kind);
+    const std::vector<subject> list = subjects();
+    // Two-pose creatures two a row, each as two tiles side by side; one with more poses gets a
+    // row of its own below them.
+    const int tile = c_view / 2;
+    const int row = tile + c_label;
+    int pairs = 0, own_rows = 0;
+    for (const subject& c : list) (c.poses.size() > 2 ? own_rows : pairs) += 1;
+    models::software_raster sheet(2 * c_view, ((pairs + 1) / 2 + own_rows) * row);
+    int drawn = 0, paired = 0, alone = 0;
+    for (const subject& c : list) {
+        const std::string& kind = c.name;
+        const auto pf = engine::prefab::load(c.templ);
         engine::game_object* root = pf ? engine::instantiate(*pf) : nullptr;
         if (!root) {
-            _error = "cannot build things/" + kind;
+            _error = "cannot build " + c.templ;
             return -1;
         }
         rt.step_frames(1);
@@ -105,24 +122,27 @@ int write_creature_gallery(const std::filesystem::path& _out, std::string& _erro
             _error = kind + " has no clips";
             return -1;
         }
-        const pose poses[2] = {{anim->state_at(0).name(), 0.33f}, {anim->state_at(anim->state_count() - 1).name(), 0.67f}};
+        std::vector<pose> poses = c.poses;
+        if (poses.empty()) poses = {{anim->state_at(0).name(), 0.33f}, {anim->state_at(anim->state_count() - 1).name(), 0.67f}};
+        const int count = int(poses.size());
+        const bool own_row = count > 2;
         // Framed on the rest pose, seen from the front-right and above.
         const engine::bounds b = drawn_bounds(*root);
         const float radius = std::max(0.02f, glm::length(b.size()) * 0.5f);
         const engine::vec3 dir = glm::normalize(engine::vec3{0.55f, 0.5f, 0.75f});
         eye->get_transform().set_position(b.center() + dir * (radius / std::sin(glm::radians(17.5f)) * 1.1f));
         eye->get_transform().look_at(b.center());
-        std::filesystem::path shots[2];
-        for (int v = 0; v < 2; ++v) {
-            hold(*anim, poses[v]);
+        std::vector<std::filesystem::path> shots(static_cast<size_t>(count));
+        for (int v = 0; v < count; ++v) {
+            hold(*anim, poses[size_t(v)]);
             shots[v] = _out / (kind + "_" + std::to_string(v) + ".png");
             engine::render::request_screenshot(shots[v].string());
             rt.step_frames(1);
         }
         engine::destroy(root);
         rt.step_frames(1);
-        models::software_raster single(2 * c_view, c_view + c_label);
-        for (int v = 0; v < 2; ++v) {
+        models::software_raster single(count * c_view, c_view + c_label);
+        for (int v = 0; v < count; ++v) {
             int w = 0, h = 0, n = 0;
             std::unique_ptr<unsigned char, void (*)(void*)> rgb(stbi_load(shots[v].string().c_str(), &w, &h, &n, 3), stbi_image_free);
             std::filesystem::remove(shots[v], ec);
@@ -131,15 +151,14 @@ int write_creature_gallery(const std::filesystem::path& _out, std::string& _erro
                 return -1;
             }
             single.paste(rgb.get(), w, h, v * c_view, 0, c_view, c_view);
-            single.draw_text(v * c_view + 4, c_view + 4, poses[v].clip, engine::vec3{0.92f}, 1.4f);
-            // Two creatures a row, each as two tiles side by side.
-            const int tile = c_view / 2;
-            const int x = (drawn % 2) * 2 * tile + v * tile;
-            const int y = (drawn / 2) * (tile + c_label);
+            single.draw_text(v * c_view + 4, c_view + 4, poses[size_t(v)].clip, engine::vec3{0.92f}, 1.4f);
+            const int x = own_row ? (2 * c_view - count * tile) / 2 + v * tile : (paired % 2) * 2 * tile + v * tile;
+            const int y = own_row ? ((pairs + 1) / 2 + alone) * row : (paired / 2) * row;
             sheet.paste(rgb.get(), w, h, x, y, tile, tile);
-            sheet.draw_text(x + 2, y + tile + 2, poses[v].clip, engine::vec3{0.92f}, 1.0f);
+            sheet.draw_text(x + 2, y + tile + 2, poses[size_t(v)].clip, engine::vec3{0.92f}, 1.0f);
         }
         single.write_png((_out / (kind + ".png")).string());
+        (own_row ? alone : paired) += 1;
         ++drawn;
     }
     sheet.write_png((_out / "contact_sheet.png").string());
