@@ -82,5 +82,5 @@ run level_4_3 19 "6.0 goto /tubby 1.8
 22.1 state
 30.0 quit"
 
-[ "$fails" -eq 0 ] && echo "the stage ends passed"
+[ "$fails" -eq 0 ] && echo "the late stage ends passed"
 exit "$fails"
