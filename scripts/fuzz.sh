@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Runs one fuzzer of the sanitizer build: bash scripts/fuzz.sh NAME [RUNS] [more libFuzzer flags]
 #   NAME  options, progress, preferences, language, scene, template, input_script, command_line,
-#         resource_path, camera_data, camera_text or material (the fuzz/fuzz_NAME.cpp harnesses)
+#         resource_path, camera_data, camera_text, material or stage (the fuzz/fuzz_NAME.cpp
+#         harnesses)
 #   RUNS  inputs to try (default 1000000)
 # Build first with: bash scripts/test.sh --sanitize (or the same cmake line without the tests).
-# The corpus grows in build-sanitize/fuzz_corpus/NAME, seeded with the shipped files of the
-# reader's kind; a crash, a hang or a sanitizer report stops the run with its input saved.
+# The corpus grows in build-sanitize/fuzz_corpus/NAME (kept whatever the configuration), seeded
+# with the shipped files of the reader's kind; a crash, a hang or a sanitizer report stops the run
+# with its input saved in build-sanitize/fuzz_findings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 name=${1:?usage: scripts/fuzz.sh NAME [RUNS] [libFuzzer flags...]}
 name=${name#fuzz_}
 runs=${2:-1000000}
 shift $(( $# >= 2 ? 2 : 1 ))
-build_dir=${PERISTALSIS_SANITIZE_BUILD_DIR:-build-sanitize}
+source scripts/sanitize_dir.sh
+build_dir=$sanitize_build_dir
 bin="$build_dir/fuzz/fuzz_$name"
 [ -x "$bin" ] || { echo "fuzz: no $bin; build with: bash scripts/test.sh --sanitize" >&2; exit 2; }
 
@@ -25,14 +28,19 @@ case "$name" in
   camera_data) seeds=(resources/cinematic_data_json) ;;
   camera_text) seeds=(resources/cinematic_data); dict=() ;;
   material) seeds=(resources/materials) ;;
+  stage) seeds=() ;;  # the shipped stage files, copied into the corpus below
   input_script|command_line|resource_path) seeds=(fuzz/seeds/$name); dict=() ;;
   *) echo "fuzz: unknown fuzzer $name" >&2; exit 2 ;;
 esac
-corpus="$build_dir/fuzz_corpus/$name"
-mkdir -p "$corpus" "$build_dir/fuzz_findings"
+corpus="build-sanitize/fuzz_corpus/$name"
+findings=build-sanitize/fuzz_findings
+mkdir -p "$corpus" "$findings"
+if [ "$name" = stage ]; then
+  grep -l '"stage"' resources/scenes/*.json | xargs -r cp -t "$corpus"
+fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 exec "$bin" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix="$build_dir/fuzz_findings/${name}-" "${dict[@]}" "$@" "$corpus" "${seeds[@]}"
+  -artifact_prefix="$findings/${name}-" "${dict[@]}" "$@" "$corpus" "${seeds[@]}"

@@ -1,36 +1,48 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test; non-zero on any failure.
 #   bash scripts/test.sh             the normal build in build/ and its tests
-#   bash scripts/test.sh --sanitize  the game and the tests built with clang under AddressSanitizer
-#                                    and UndefinedBehaviorSanitizer in build-sanitize/, the tests
-#                                    run there, then a short run of every fuzzer
+#   bash scripts/test.sh --sanitize  the game, the fuzzers and a chosen part of the tests built
+#                                    with clang under AddressSanitizer and UndefinedBehaviorSanitizer
+#                                    in a folder of build-sanitize/ per configuration (which part,
+#                                    and why: scripts/sanitize_dir.sh), those tests run there, then
+#                                    a short run of every fuzzer
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 if [ "${1:-}" = "--sanitize" ]; then
-  build_dir=${PERISTALSIS_SANITIZE_BUILD_DIR:-build-sanitize}
+  source scripts/sanitize_dir.sh
+  build_dir=$sanitize_build_dir
   jobs=${PERISTALSIS_JOBS:-$(nproc)}
-  CXX=clang++ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-    -DPERISTALSIS_SANITIZE=ON -DPERISTALSIS_BENCH=OFF >/dev/null
+  # A folder configured otherwise (another compiler, no sanitizers) is refused, never built over.
+  if [ -f "$build_dir/CMakeCache.txt" ] && ! { grep -q '^PERISTALSIS_SANITIZE:BOOL=ON$' "$build_dir/CMakeCache.txt" &&
+       grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$build_dir/CMakeCache.txt"; }; then
+    echo "test: $build_dir was configured without the sanitizers or with another compiler; remove it" >&2
+    exit 1
+  fi
+  echo "test: sanitizer build in $build_dir"
+  cmake -S . -B "$build_dir" "${sanitize_cmake_args[@]}" >/dev/null
   cmake --build "$build_dir" -j "$jobs"
   export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   # Only the leaks of fontconfig's initialisation and of the Mesa driver's unload are suppressed.
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
-  # Mesa unloads its driver before the leak check runs, leaving its leaks without a module name
-  # to suppress them by; preloaded, the driver stays mapped and its leaks keep its name.
-  for dri in /usr/lib/*/dri/swrast_dri.so; do [ -e "$dri" ] && export LD_PRELOAD=$dri; done
+  # Mesa's EGL driver and its DRI driver are unloaded before the leak check runs, leaving what
+  # they keep for the process's life unreachable and without a module name to suppress it by;
+  # preloaded, they stay mapped and what they keep stays reachable.
+  preload=()
+  for lib in /usr/lib/*/dri/swrast_dri.so /usr/lib/*/libEGL_mesa.so.0; do [ -e "$lib" ] && preload+=("$lib"); done
+  export LD_PRELOAD=$(IFS=:; echo "${preload[*]}")
   ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
   for harness in fuzz/fuzz_*.cpp; do
     name=$(basename "$harness" .cpp)
     [ "$name" = fuzz_support ] && continue
     echo "fuzz: $name"
-    log="$build_dir/fuzz_findings/$name.log"
-    mkdir -p "$build_dir/fuzz_findings"
+    log="build-sanitize/fuzz_findings/$name.log"
+    mkdir -p build-sanitize/fuzz_findings
     if ! PERISTALSIS_SANITIZE_BUILD_DIR=$build_dir bash scripts/fuzz.sh "$name" "${PERISTALSIS_FUZZ_RUNS:-20000}" -max_total_time=15 >"$log" 2>&1; then
       tail -n 40 "$log"
-      echo "fuzz: $name found a fault (its input is in $build_dir/fuzz_findings)"
+      echo "fuzz: $name found a fault (its input is in build-sanitize/fuzz_findings)"
       exit 1
     fi
     grep -E "^Done|stat::number_of_executed_units" "$log" | head -n 1
