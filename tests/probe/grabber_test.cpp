@@ -113,8 +113,10 @@ TEST_F(Grabber, LettingGoOfTheWallRunsTheElasticReleaseOver0Point3Seconds) {
     // linear from 1 at phase 0 to 0 at phase 1).
     run(9);  // 0.156 s after the let-go
     EXPECT_NEAR(wall().m_grab_elastic, 10.0f / 64.0f / 0.3f - 1.0f / 64.0f / 0.3f, 0.06f);
-    EXPECT_NEAR(wall().current_wall_motion().m_elastic, 1.0f - wall().m_grab_elastic, 1e-4f)
-        << "half way back along the elastic curve";
+    const float kept = wall().current_wall_motion().m_elastic;
+    EXPECT_NEAR(kept, wall().m_elastic_curve.evaluate(wall().m_grab_elastic), 1e-5f) << "along the elastic curve";
+    EXPECT_GT(kept, 0.3f);
+    EXPECT_LT(kept, 0.7f);
     // A press during the release is lost, not delayed.
     hold_fire(true);
     run(1);
