@@ -8,6 +8,7 @@
 
 #include "engine/clock.h"
 #include "engine/files.h"
+#include "engine/input_recorder.h"
 #include "engine/input_script.h"
 #include "engine/json_map.h"
 #include "engine/log.h"
@@ -36,6 +37,14 @@ struct tool_entry {
 std::map<std::string, tool_entry>& tools() {
     static std::map<std::string, tool_entry> t;
     return t;
+}
+struct option_entry {
+    int arg_count = 0;
+    std::string usage;
+};
+std::map<std::string, option_entry>& game_option_list() {
+    static std::map<std::string, option_entry> o;
+    return o;
 }
 std::vector<startup_hook>& startup_hooks() {
     static std::vector<startup_hook> h;
@@ -90,13 +99,20 @@ const char* app_usage() {
            "  --seed N                 seed of the random generator\n"
            "  --data-dir DIR           folder for options, saved progress and preferences\n"
            "  --input-script FILE      play timed input and actions from FILE\n"
+           "  --record-input FILE      write the run's input to FILE as an input script (replay it with\n"
+           "                           --input-script FILE on the same seed)\n"
            "  --dump-scene NAME        print scene NAME as JSON and exit\n"
            "  --dump-at N PATH         write the live scenes as JSON at frame N\n"
            "  --screenshot-at N PATH   save a PNG screenshot at frame N\n"
            "  --render-clip RES OUT    render sound resource RES to the WAV file OUT and exit\n"
            "  --record-audio OUT       record the run's mixed sound (loopback, in game time) to the WAV file OUT\n";
+    for (const auto& [option, o] : game_option_list()) text += "  " + o.usage + "\n";
     for (const auto& [option, t] : tools()) text += "  " + t.usage + "\n";
     return text.c_str();
+}
+
+void register_app_option(std::string option, int arg_count, std::string usage) {
+    game_option_list()[std::move(option)] = option_entry{arg_count, std::move(usage)};
 }
 
 void register_app_tool(std::string option, int arg_count, std::string usage, app_tool t) {
@@ -179,6 +195,9 @@ bool parse_app_options(int argc, char** argv, app_options& o, std::string& error
         } else if (a == "--input-script") {
             if (!value(1)) return false;
             o.input_script = argv[++i];
+        } else if (a == "--record-input") {
+            if (!value(1)) return false;
+            o.record_input = argv[++i];
         } else if (a == "--render-clip") {
             if (!value(2)) return false;
             o.render_clip = std::make_pair(std::string(argv[i + 1]), std::string(argv[i + 2]));
@@ -186,6 +205,10 @@ bool parse_app_options(int argc, char** argv, app_options& o, std::string& error
         } else if (a == "--record-audio") {
             if (!value(1)) return false;
             o.record_audio = argv[++i];
+        } else if (auto g = game_option_list().find(a); g != game_option_list().end()) {
+            if (!value(g->second.arg_count)) return false;
+            o.game_options[a].assign(argv + i + 1, argv + i + 1 + g->second.arg_count);
+            i += g->second.arg_count;
         } else if (auto t = tools().find(a); t != tools().end()) {
             if (!value(t->second.arg_count)) return false;
             o.tool = a;
@@ -312,6 +335,19 @@ int run_app(int argc, char** argv) {
         script.install(rt);
     }
     if (!opt.dump_at.empty()) rt.add_system(std::make_unique<dump_at_system>(opt.dump_at));
+    if (!opt.record_input.empty()) {
+        std::string header = "input recording of a peristalsis run, seed " + std::to_string(cfg.seed) +
+                             (opt.scene.empty() ? std::string() : ", started in " + opt.scene) +
+                             "\nreplay: peristalsis --headless --seed " + std::to_string(cfg.seed) +
+                             (opt.scene.empty() ? std::string() : " --scene " + opt.scene) +
+                             " --input-script THIS_FILE (with the same saved progress and options)";
+        auto recorder = std::make_unique<input_recorder>(opt.record_input, header, !cfg.simulated_clock);
+        if (!recorder->ok()) {
+            std::cerr << "peristalsis: " << recorder->error() << "\n";
+            return 2;
+        }
+        rt.add_system(std::move(recorder));
+    }
 
     const std::string start = !opt.scene.empty() ? opt.scene : (build_list.empty() ? std::string() : build_list[0]);
     if (start.empty()) {
@@ -320,7 +356,7 @@ int run_app(int argc, char** argv) {
     }
     if (!rt.load_scene_now(start)) return 2;
     rt.run(opt.frames);
-    return 0;
+    return rt.exit_code();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // system factories so the shell knows none of them by name.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ struct app_options {
     std::vector<std::pair<int64_t, std::string>> dump_at;        // frame, path
     std::vector<std::pair<int64_t, std::string>> screenshot_at;  // frame, path
     std::string input_script;
+    std::string record_input;  // --record-input FILE: the run's input as a replayable script
+    // Options the game added to a run (register_app_option), by option name with their values.
+    std::map<std::string, std::vector<std::string>> game_options;
+    bool has_game_option(const std::string& name) const { return game_options.count(name) > 0; }
     std::optional<std::pair<std::string, std::string>> render_clip;  // resource, out.wav
     // The run's mixed sound, rendered through the loopback output in step with the game's
     // clock and written to this WAV file when the run ends (--record-audio OUT.wav).
@@ -59,6 +64,10 @@ void register_app_command(std::string name, app_command c);
 // instead of the game once the resources are found, and returns the exit code.
 using app_tool = std::function<int(const std::vector<std::string>& args)>;
 void register_app_tool(std::string option, int arg_count, std::string usage, app_tool t);
+
+// An option of the game's own that a normal run takes ("--autoplay-leave F"): `arg_count` values
+// that land in app_options::game_options; the game's system factories read them.
+void register_app_option(std::string option, int arg_count, std::string usage);
 
 // How the window opens, as the game asks before it is made (the player's display options).
 // Unset fields keep the platform's defaults; the command line's --windowed wins over it.

@@ -55,6 +55,12 @@ bool parse_key(std::string_view name, key& out) { return parse(name, c_key_names
 bool parse_mouse_button(std::string_view name, mouse_button& out) { return parse(name, c_mouse_names, out); }
 bool parse_gamepad_button(std::string_view name, gamepad_button& out) { return parse(name, c_pad_names, out); }
 bool parse_gamepad_axis(std::string_view name, gamepad_axis& out) { return parse(name, c_axis_names, out); }
+const char* key_name(key k) { return size_t(k) < size_t(key::count) ? c_key_names[size_t(k)] : ""; }
+const char* mouse_button_name(mouse_button b) { return size_t(b) < size_t(mouse_button::count) ? c_mouse_names[size_t(b)] : ""; }
+const char* gamepad_button_name(gamepad_button b) {
+    return size_t(b) < size_t(gamepad_button::count) ? c_pad_names[size_t(b)] : "";
+}
+const char* gamepad_axis_name(gamepad_axis a) { return size_t(a) < size_t(gamepad_axis::count) ? c_axis_names[size_t(a)] : ""; }
 
 // A tap (down and up between two frames) counts as pressed and released in the same frame.
 bool keyboard_present() { return cur().keyboard; }

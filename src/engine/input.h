@@ -32,6 +32,11 @@ bool parse_key(std::string_view name, key& out);
 bool parse_mouse_button(std::string_view name, mouse_button& out);
 bool parse_gamepad_button(std::string_view name, gamepad_button& out);
 bool parse_gamepad_axis(std::string_view name, gamepad_axis& out);
+// The same names the other way round ("" for a value out of range).
+const char* key_name(key k);
+const char* mouse_button_name(mouse_button b);
+const char* gamepad_button_name(gamepad_button b);
+const char* gamepad_axis_name(gamepad_axis a);
 
 // ---- reading (the game's side)
 bool keyboard_present();

@@ -60,8 +60,10 @@ std::string validate(const std::vector<std::string>& w) {
                 return "expected: mouse button left|right|middle down|up";
         } else if (w.size() >= 2 && w[1] == "scroll") {
             if (!need(3) || !to_float(w[2], f)) return "expected: mouse scroll AMOUNT";
+        } else if (w.size() >= 2 && w[1] == "position") {
+            if (!need(4) || !to_float(w[2], f) || !to_float(w[3], f)) return "expected: mouse position X Y";
         } else {
-            return "expected: mouse move|button|scroll ...";
+            return "expected: mouse move|position|button|scroll ...";
         }
     } else if (dev == "gamepad") {
         gamepad_button b;
@@ -81,6 +83,8 @@ std::string validate(const std::vector<std::string>& w) {
         } else if (!(w.size() == 2 && w[1] == "up")) {
             return "expected: touch down|move X Y, or touch up";
         }
+    } else if (dev == "clock") {
+        if (!need(2) || !to_float(w[1], f) || !(f > 0.0f)) return "expected: clock SECONDS (above 0)";
     } else if (dev == "dump" || dev == "screenshot") {
         if (!need(2)) return "expected: " + dev + " PATH";
     } else if (dev == "quit") {
@@ -104,6 +108,7 @@ void apply_input(const std::vector<std::string>& w) {
         f.set_mouse_present(true);
         if (w[1] == "move") f.add_mouse_motion({std::stof(w[2]), std::stof(w[3])});
         else if (w[1] == "scroll") f.add_mouse_scroll({0.0f, std::stof(w[2])});
+        else if (w[1] == "position") f.set_mouse_position({std::stof(w[2]), std::stof(w[3])});
         else {
             mouse_button b;
             parse_mouse_button(w[2], b);
@@ -129,6 +134,8 @@ void apply_input(const std::vector<std::string>& w) {
 }
 
 bool is_input(const std::string& dev) { return dev == "key" || dev == "mouse" || dev == "gamepad" || dev == "touch"; }
+// Applied with the input, at the start of the frame: the frame step from the next frame on.
+bool is_clock(const std::string& dev) { return dev == "clock"; }
 
 // Runs the actions that came due this frame, after everything else of the frame.
 class script_actions final : public system {
@@ -203,11 +210,12 @@ void input_script::install(runtime& rt) {
     auto pending = std::make_shared<std::vector<event>>(m_events);
     auto due = std::make_shared<std::vector<event>>();
     auto next = std::make_shared<size_t>(0);
-    rt.add_frame_hook([pending, due, next](runtime&) {
+    rt.add_frame_hook([pending, due, next](runtime& rt) {
         const double now = clock::time_precise();
         while (*next < pending->size() && (*pending)[*next].time <= now + 1e-6) {
             const event& e = (*pending)[*next];
             if (is_input(e.words[0])) apply_input(e.words);
+            else if (is_clock(e.words[0])) rt.set_fixed_frame_dt(std::stof(e.words[1]));
             else due->push_back(e);
             ++*next;
         }

@@ -3,9 +3,12 @@
 // in game time; "#" starts a comment:
 //   0 key w down            10 key w up
 //   2 mouse move 100 0      2 mouse button left down      2 mouse scroll 1
+//   2 mouse position 320 200 (pixels from the bottom-left)
 //   3 gamepad connect       3 gamepad button south down   3 gamepad axis left_x 0.8
 //   4 touch down 0.9 0.8    4 touch move 0.5 0.5          5 touch up
 //   12 dump PATH            12 screenshot PATH            15 quit
+//   0.5 clock 0.0167        the simulated clock's step from the next frame on (recordings of
+//                           wall-clock runs carry one per frame)
 // Input events apply at the start of the first frame whose time reaches them; actions run at the
 // end of that frame.
 #include <functional>

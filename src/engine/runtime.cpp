@@ -460,6 +460,7 @@ scene* runtime::attach_scene(std::string_view name, std::vector<std::unique_ptr<
     if (mode == load_mode::single)
         while (!m_scenes.empty()) unload_scene(*m_scenes.back());
     scene& s = create_scene(std::string(name));
+    ++m_scene_loads;
     std::vector<game_object*> raw;
     for (auto& r : roots) {
         r->m_parent = nullptr;

@@ -57,6 +57,10 @@ public:
     static runtime& get();      // the current runtime; asserts that one exists
     static runtime* current();  // or null
     const runtime_config& config() const { return m_config; }
+    // The simulated clock's step for the frames run() makes from now on (replays of recordings).
+    void set_fixed_frame_dt(float dt) {
+        if (dt > 0.0f) m_config.fixed_frame_dt = dt;
+    }
 
     // ---- systems
     // Adds a system at its place among the others (system_slot order, then the order added).
@@ -77,6 +81,10 @@ public:
     void run(int64_t max_frames = 0);
     void request_quit() { m_quit = true; }
     bool quit_requested() const { return m_quit; }
+    // The process's exit code when the run ends (0 unless a tool says otherwise: the QA player
+    // exits 3 when it is stuck).
+    void set_exit_code(int code) { m_exit_code = code; }
+    int exit_code() const { return m_exit_code; }
     // Called at the start of every frame (input scripts, tools), before the devices are polled.
     void add_frame_hook(std::function<void(runtime&)> fn) { m_frame_hooks.push_back(std::move(fn)); }
 
@@ -97,6 +105,8 @@ public:
     scene* load_scene_from_json(std::string name, std::string_view json_text,
                                 std::string_view file_label = "(text)");
     int scene_count() const { return int(m_scenes.size()); }
+    // Scene loads completed so far (a scene replacing itself counts too).
+    uint64_t scene_loads() const { return m_scene_loads; }
     scene& get_scene_at(int i) const { return *m_scenes[size_t(i)]; }
     scene* find_scene(std::string_view name) const;
     // The scene new objects go to: the first loaded scene, or the one set explicitly.
@@ -160,6 +170,8 @@ private:
     std::string m_last_load_error;
     uint64_t m_object_ids = 0;
     bool m_quit = false;
+    int m_exit_code = 0;
+    uint64_t m_scene_loads = 0;
 };
 
 }  // namespace engine

@@ -27,6 +27,8 @@ class runtime;
 
 enum class system_slot : uint8_t {
     platform,      // latch input: polls the window and the devices; owns the GL context
+    input_agent,   // latch input: input made by code as a player would (the QA player)
+    input_recorder,  // latch input: writes what the devices did this frame (--record-input)
     screenshots,   // latch input: asks for this frame's screenshot; end of frame: quits after the last
     physics,       // fixed steps: steps the world, delivers trigger events
     animation,     // animation: samples every player

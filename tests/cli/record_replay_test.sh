@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# A session recorded with --record-input replays with --input-script to the same end: stage 1-1
+# flown, looked about and drilled by hand (keys, mouse motion, a tap, the fire button), then
+# replayed from the recording alone; every object's position and rotation match at the last frame.
+set -u
+exe="$1"
+fails=0
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL $1"; fails=$((fails + 1)); }
+
+progress() {
+  mkdir -p "$1"
+  printf '{"seq": 2, "prog0": [0, 0], "prog1": [0, 0], "prog2": [0, 0], "prog3": [0, 0], "prog4": [0, 0], "wh": [0, 0, 0, 0, 0], "sa": [%s]}\n' \
+    "$(printf '0,%.0s' $(seq 44))0" >"$1/pdata.colon"
+}
+progress "$tmp/a"
+progress "$tmp/b"
+cat >"$tmp/hand.txt" <<'SCRIPT'
+6.0   key w down
+6.0   mouse move 40 -10
+6.5   mouse move 25 5
+7.2   key 3 down
+7.2   key 3 up
+7.3   key d down
+8.0   key w up
+8.0   key d up
+8.6   key enter down
+8.7   key enter up
+9.0   mouse button left down
+9.0   mouse move -60 -30
+10.5  key q down
+11.0  key q up
+11.5  mouse button left up
+12.0  mouse scroll 1
+12.5  key e down
+13.5  key e up
+SCRIPT
+frames=840
+"$exe" --headless --seed 7 --data-dir "$tmp/a" --scene level_base_scene --input-script "$tmp/hand.txt" \
+  --record-input "$tmp/session.txt" --frames $frames --dump-at $((frames - 1)) "$tmp/a.json" >"$tmp/a.out" 2>&1 ||
+  { fail "the recorded run: exit $?"; tail "$tmp/a.out"; }
+"$exe" --headless --seed 7 --data-dir "$tmp/b" --scene level_base_scene --input-script "$tmp/session.txt" \
+  --dump-at $((frames - 1)) "$tmp/b.json" >"$tmp/b.out" 2>&1 ||
+  { fail "the replay: exit $?"; tail "$tmp/b.out"; }
+
+python3 - "$tmp" <<'PY' || fails=$((fails + 1))
+import json, sys
+tmp = sys.argv[1]
+def poses(path):
+    out = {}
+    def walk(o, prefix):
+        key = prefix + "/" + o.get("name", "?")
+        while key in out: key += "'"
+        out[key] = (o.get("position"), o.get("rotation"), o.get("active", True))
+        for c in o.get("children", []): walk(c, key)
+    doc = json.load(open(path))
+    for s in doc.get("scenes", [doc]):
+        for o in s.get("objects", []): walk(o, s.get("name", ""))
+    return out
+ok = True
+rec = open(tmp + "/session.txt").read().splitlines()
+if not any(" mouse move " in l for l in rec) or not any(" key 3 down" in l for l in rec) or not rec[-1].endswith(" quit"):
+    print("FAIL the recording lacks the session's input:\n" + "\n".join(rec[:40])); ok = False
+a, b = poses(tmp + "/a.json"), poses(tmp + "/b.json")
+cam = [k for k in a if k.endswith("/3d_camera")]
+if not cam or a[cam[0]][0] == [0, 0, 0]:
+    print("FAIL the probe did not move in the recorded run"); ok = False
+if set(a) != set(b):
+    print("FAIL the replay has other objects: %s" % sorted(set(a) ^ set(b))[:10]); ok = False
+diff = [k for k in a if k in b and a[k] != b[k]]
+if diff:
+    print("FAIL %d objects differ after the replay, e.g. %s: %s vs %s" % (len(diff), diff[0], a[diff[0]], b[diff[0]])); ok = False
+sys.exit(0 if ok else 1)
+PY
+[ "$fails" -eq 0 ] && echo "the record and replay test passed"
+exit "$fails"
