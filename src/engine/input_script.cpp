@@ -50,9 +50,11 @@ std::string validate(const std::vector<std::string>& w) {
     float f = 0;
     if (dev == "key") {
         key k;
+        if (w.size() == 2 && w[1] == "disconnect") return {};
         if (!need(3) || !parse_key(w[1], k) || (w[2] != "down" && w[2] != "up")) return "expected: key NAME down|up";
     } else if (dev == "mouse") {
         mouse_button b;
+        if (w.size() == 2 && w[1] == "disconnect") return {};
         if (w.size() >= 2 && w[1] == "move") {
             if (!need(4) || !to_float(w[2], f) || !to_float(w[3], f)) return "expected: mouse move DX DY";
         } else if (w.size() >= 2 && w[1] == "button") {
@@ -99,7 +101,11 @@ void apply_input(const std::vector<std::string>& w) {
     using namespace input;
     device_feed& f = feed();
     const std::string& dev = w[0];
-    if (dev == "key") {
+    if (dev == "key" && w[1] == "disconnect") {
+        f.set_keyboard_present(false);
+    } else if (dev == "mouse" && w[1] == "disconnect") {
+        f.set_mouse_present(false);
+    } else if (dev == "key") {
         key k;
         parse_key(w[1], k);
         f.set_keyboard_present(true);

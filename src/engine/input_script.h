@@ -6,6 +6,7 @@
 //   2 mouse position 320 200 (pixels from the bottom-left)
 //   3 gamepad connect       3 gamepad button south down   3 gamepad axis left_x 0.8
 //   4 touch down 0.9 0.8    4 touch move 0.5 0.5          5 touch up
+//   6 key disconnect        6 mouse disconnect    (a phone: the next key or mouse event brings it back)
 //   12 dump PATH            12 screenshot PATH            15 quit
 //   0.5 clock 0.0167        the simulated clock's step from the next frame on (recordings of
 //                           wall-clock runs carry one per frame)
