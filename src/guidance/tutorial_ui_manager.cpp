@@ -118,7 +118,8 @@ void tutorial_ui_manager::on_tutorial_trigger(int32_t _index) {
         case c_touch_set:
             // Only the on-screen controls: the touch line is the text, the picture shows them.
             set_text(m_touch_ui, c_touch_instructions[_index]);
-            set_line(m_touch_ui, text);
+            // The table's lines speak of keys and sticks, which this player has not got.
+            set_line(m_touch_ui, std::string());
             set_picture(m_touch_ui, c_touch_set);
             show(m_kb_ui, false);
             show(m_gp_ui, false);

@@ -24,35 +24,28 @@ using engine::color;
 using namespace pixel;
 
 
-// Letters and digits of the key caps, three by five.
-const char* glyph_rows(char _c) {
-    switch (_c) {
-        case 'W': return "#.##.##.######.#";
-        case 'A': return ".#.#.####.##.#";
-        case 'S': return "####..###..####";
-        case 'D': return "##.#.##.##.###.";
-        case 'Q': return "####.##.####..#";
-        case 'E': return "####..####..###";
-        case '1': return ".#.##..#..#.###";
-        case '2': return "###..#####..###";
-        case '3': return "###..####..####";
-        case '4': return "#.##.####..#..#";
-        case '5': return "####..###..####";
-        case 'L': return "#..#..#..#..###";
-        case 'R': return "##.#.###.#.##.#";
-        case 'T': return "###.#..#..#..#.";
-        case 'Y': return "#.##.#.#..#..#.";
-        case 'B': return "##.#.###.#.###.";
-        case 'X': return "#.##.#.#.#.##.#";
-        default: return "...............";
-    }
-}
+// Letters and digits of the key caps, three by five, drawn at twice the size.
+struct glyph {
+    char c;
+    const char* rows[5];
+};
+constexpr glyph c_glyphs[] = {
+    {'W', {"#.#", "#.#", "###", "###", "#.#"}}, {'A', {".#.", "#.#", "###", "#.#", "#.#"}},
+    {'S', {"###", "#..", "###", "..#", "###"}}, {'D', {"##.", "#.#", "#.#", "#.#", "##."}},
+    {'Q', {"###", "#.#", "#.#", "###", "..#"}}, {'E', {"###", "#..", "###", "#..", "###"}},
+    {'1', {".#.", "##.", ".#.", ".#.", "###"}}, {'2', {"###", "..#", "###", "#..", "###"}},
+    {'3', {"###", "..#", "###", "..#", "###"}}, {'4', {"#.#", "#.#", "###", "..#", "..#"}},
+    {'5', {"###", "#..", "###", "..#", "###"}},
+};
 
-void letter(picture& _p, char _c, int _x, int _y, color _col) {
-    const char* rows = glyph_rows(_c);
-    const int n = int(std::char_traits<char>::length(rows));
-    for (int i = 0; i < 15 && i < n; ++i)
-        if (rows[i] == '#') _p.put(_x + i % 3, _y + i / 3, _col);
+void letter(picture& _p, char _c, int _x, int _y, color _col, int _scale = 2) {
+    for (const glyph& g : c_glyphs) {
+        if (g.c != _c) continue;
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 3; ++col)
+                if (g.rows[row][col] == '#')
+                    _p.fill(_x + col * _scale, _y + row * _scale, _x + col * _scale + _scale - 1, _y + row * _scale + _scale - 1, _col);
+    }
 }
 
 // The panel's ground: dark flesh, slick at the top, with a thin worn rim.
@@ -76,7 +69,7 @@ void key(picture& _p, int _x, int _y, int _w, int _h, char _label, bool _lit) {
     const color edge = _lit ? c_amber_dark : c_bone_dark;
     _p.fill(_x, _y, _x + _w - 1, _y + _h - 1, edge);
     _p.fill(_x + 1, _y, _x + _w - 2, _y + _h - 3, face);
-    if (_label) letter(_p, _label, _x + _w / 2 - 1, _y + (_h - 3) / 2 - 2, c_ink);
+    if (_label) letter(_p, _label, _x + (_w - 6) / 2, _y + (_h - 2 - 10) / 2, c_ink);
 }
 
 // A mouse seen from above; `_button` lit: 0 none, 1 left, 2 wheel.
@@ -131,26 +124,45 @@ void gamepad(picture& _p, int _cx, int _cy, int _lit) {
     }
 }
 
-// A phone held sideways with the on-screen controls; the control of the step lit.
+// A phone held sideways with the on-screen controls as the HUD lays them out; the control of
+// the step lit, the others dim.
 enum touch_part { touch_stick = 0, touch_look = 1, touch_tools = 2, touch_use = 3 };
-void phone(picture& _p, int _x0, int _y0, int _w, int _h, int _lit) {
+struct phone_layout {
+    int sx0, sy0, sw, sh;  // the screen
+    int stick_x, stick_y, use_x, use_y, radius;
+    int tools_x, tools_y;  // left end of the tool row
+};
+phone_layout phone(picture& _p, int _x0, int _y0, int _w, int _h, int _lit) {
     _p.fill(_x0, _y0, _x0 + _w - 1, _y0 + _h - 1, c_bone_dark);
-    _p.fill(_x0 + 4, _y0 + 3, _x0 + _w - 5, _y0 + _h - 4, {0.12f, 0.02f, 0.02f, 1.0f});
-    const int sx0 = _x0 + 4, sy0 = _y0 + 3, sw = _w - 8, sh = _h - 6;
-    auto col = [&](int _part, color _off) { return _lit == _part ? c_amber : _off; };
-    // The look area: the upper right.
-    _p.frame(sx0 + sw * 56 / 100, sy0 + 2, sx0 + sw - 3, sy0 + sh * 55 / 100, col(touch_look, {0.35f, 0.12f, 0.1f, 1.0f}));
-    // The stick at the lower left.
-    const float r = float(sh) * 0.17f;
-    _p.ring(float(sx0) + r + 5.0f, float(sy0 + sh) - r - 4.0f, r, 1.6f, col(touch_stick, c_bone));
-    _p.disc(float(sx0) + r + 5.0f, float(sy0 + sh) - r - 4.0f, r * 0.4f, col(touch_stick, c_bone));
-    // The tool buttons at the bottom centre.
-    for (int i = 0; i < 5; ++i) {
-        const int bx = sx0 + sw / 2 - 20 + i * 8;
-        _p.fill(bx, sy0 + sh - 7, bx + 5, sy0 + sh - 3, col(touch_tools, c_bone_dark));
-    }
+    _p.fill(_x0 + 1, _y0 + 1, _x0 + _w - 2, _y0 + _h - 2, {0.3f, 0.22f, 0.2f, 1.0f});
+    phone_layout l{};
+    l.sx0 = _x0 + 6;
+    l.sy0 = _y0 + 3;
+    l.sw = _w - 12;
+    l.sh = _h - 6;
+    _p.fill(l.sx0, l.sy0, l.sx0 + l.sw - 1, l.sy0 + l.sh - 1, {0.16f, 0.03f, 0.03f, 1.0f});
+    const color dim{0.5f, 0.36f, 0.31f, 1.0f};
+    auto col = [&](int _part) { return _lit == _part ? c_amber : dim; };
+    // The look area at the upper right, a dotted frame.
+    const int lx0 = l.sx0 + l.sw * 56 / 100, ly0 = l.sy0 + 3, lx1 = l.sx0 + l.sw - 4, ly1 = l.sy0 + l.sh * 55 / 100;
+    for (int x = lx0; x <= lx1; x += 2) _p.put(x, ly0, col(touch_look)), _p.put(x, ly1, col(touch_look));
+    for (int y = ly0; y <= ly1; y += 2) _p.put(lx0, y, col(touch_look)), _p.put(lx1, y, col(touch_look));
+    l.radius = 8;
+    // The stick at the lower left: a ring with its knob.
+    l.stick_x = l.sx0 + l.radius + 4;
+    l.stick_y = l.sy0 + l.sh - l.radius - 4;
+    _p.ring(float(l.stick_x), float(l.stick_y), float(l.radius), 1.5f, col(touch_stick));
+    _p.disc(float(l.stick_x), float(l.stick_y), 3.5f, col(touch_stick));
+    // The five tool buttons at the bottom centre.
+    l.tools_x = l.sx0 + l.sw / 2 - 19;
+    l.tools_y = l.sy0 + l.sh - 6;
+    for (int i = 0; i < 5; ++i) _p.fill(l.tools_x + i * 8, l.tools_y, l.tools_x + i * 8 + 5, l.tools_y + 3, col(touch_tools));
     // The use button at the lower right.
-    _p.disc(float(sx0 + sw) - r - 5.0f, float(sy0 + sh) - r - 4.0f, r, col(touch_use, c_bone));
+    l.use_x = l.sx0 + l.sw - l.radius - 4;
+    l.use_y = l.sy0 + l.sh - l.radius - 4;
+    _p.ring(float(l.use_x), float(l.use_y), float(l.radius), 1.5f, col(touch_use));
+    if (_lit == touch_use) _p.disc(float(l.use_x), float(l.use_y), float(l.radius) - 3.0f, c_amber_dark);
+    return l;
 }
 
 // A fingertip pressing at (x, y).
@@ -179,8 +191,8 @@ std::shared_ptr<engine::sprite> keyboard_picture(int _step) {
             p.arrow(52, 46, 52, 58, c_amber);
             p.arrow(100, 48, 100, 26, c_bone);
             p.arrow(108, 26, 108, 48, c_bone);
-            letter(p, 'E', 99, 52, c_bone);
-            letter(p, 'Q', 107, 52, c_bone);
+            letter(p, 'E', 97, 52, c_bone);
+            letter(p, 'Q', 106, 52, c_bone);
             break;
         case 1:  // the mouse and the four ways it turns the view
             mouse(p, 64, 26, 0);
@@ -231,28 +243,23 @@ std::shared_ptr<engine::sprite> gamepad_picture(int _step) {
 
 std::shared_ptr<engine::sprite> touch_picture(int _step) {
     picture p = ground(c_w, c_h, 501u + unsigned(_step));
-    const int x0 = 10, y0 = 8, w = 108, h = 64;
-    phone(p, x0, y0, w, h, _step);
-    const int sx0 = x0 + 4, sy0 = y0 + 3, sw = w - 8, sh = h - 6;
-    const int r = int(float(sh) * 0.17f);
+    const phone_layout l = phone(p, 6, 8, 116, 64, _step);
     switch (_step) {
-        case 0: {  // a thumb on the stick, pushing up and right
-            const int kx = sx0 + r + 5, ky = sy0 + sh - r - 4;
-            fingertip(p, kx + 3, ky - 3);
-            p.arrow(kx + 8, ky - 8, kx + 18, ky - 18, c_amber);
+        case 0:  // a thumb on the stick, pushing up and right
+            fingertip(p, l.stick_x + 3, l.stick_y - 3);
+            p.arrow(l.stick_x + 9, l.stick_y - 9, l.stick_x + 20, l.stick_y - 20, c_amber);
             break;
-        }
         case 1: {  // a swipe across the upper right
-            const int ax = sx0 + sw * 70 / 100, ay = sy0 + sh * 30 / 100;
+            const int ax = l.sx0 + l.sw * 66 / 100, ay = l.sy0 + l.sh * 28 / 100;
             fingertip(p, ax, ay);
-            p.arrow(ax + 6, ay, ax + 24, ay, c_amber);
+            p.arrow(ax + 7, ay, ax + 26, ay, c_amber);
             break;
         }
         case 2:  // a tap on the tool buttons
-            fingertip(p, sx0 + sw / 2 + 3, sy0 + sh - 10);
+            fingertip(p, l.tools_x + 19, l.tools_y - 2);
             break;
         default:  // a press on the use button
-            fingertip(p, sx0 + sw - r - 5, sy0 + sh - r - 4);
+            fingertip(p, l.use_x - 2, l.use_y - 2);
             break;
     }
     return p.to_sprite(std::string("sprites/touch_") + c_steps[_step] + "_sprite");
