@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Stage 1-1 through the base scene with an input script: flying into the first tutorial trigger
 # shows the move panel, the hint trigger shows the scan hint, scanning a polyp and dismissing its
-# card moves the chain on to the cut hint, and a d-pad switch to the cutter spends one of its
-# uses in the preference file.
+# card moves the chain on to the cut hint, drilling it away to the laser hint and burning the
+# spurting wound shut to the flush hint; d-pad switches to the cutter and the laser each spend
+# one of their uses in the preference file.
 set -u
 exe="$1"
 fails=0
@@ -37,7 +38,23 @@ cat >"$tmp/script.txt" <<SCRIPT
 19.6  gamepad button dpad_left down
 19.7  gamepad button dpad_left up
 21.0  state
-21.5  quit
+21.2  gamepad button south down
+21.3  gamepad button south up
+22.0  goto /polyp_05 1.8
+22.1  aim /polyp_05
+22.2  gamepad axis right_trigger 1
+28.0  gamepad axis right_trigger 0
+28.5  dump $tmp/after_cut.json
+29.0  gamepad button dpad_right down
+29.1  gamepad button dpad_right up
+30.5  gamepad button south down
+30.6  gamepad button south up
+31.0  goto /blood_fountain_01 2.0
+31.1  aim /blood_fountain_01
+31.2  gamepad axis right_trigger 1
+38.0  gamepad axis right_trigger 0
+38.5  dump $tmp/after_burn.json
+39.0  quit
 SCRIPT
 "$exe" --headless --data-dir "$tmp/data" --scene level_base_scene --input-script "$tmp/script.txt" \
   >"$tmp/out" 2>"$tmp/err" || { fail "the run: exit $?"; cat "$tmp/err"; }
@@ -85,6 +102,12 @@ expect("after_hint", "hint_trigger", False, "the hint trigger leaves play")
 expect("scanned", "hint_ui_scan", False, "a completed scan fades the scan hint out")
 expect("scanned", "hint_ui_cut", False, "the cut hint waits for the card")
 expect("after_card", "hint_ui_cut", True, "the polyp's card dismissed, the cut hint shows")
+expect("after_cut", "polyp_05", False, "the cutter burst the polyp")
+expect("after_cut", "hint_ui_cut", False, "its task done, the cut hint faded out")
+expect("after_cut", "hint_ui_laser", True, "the laser hint follows the cut")
+expect("after_burn", "blood_fountain_01", False, "the laser cauterised the wound")
+expect("after_burn", "hint_ui_laser", False, "its task done, the laser hint faded out")
+expect("after_burn", "hint_ui_flush", True, "the flush hint follows the burn")
 move = texts(json.load(open(tmp + "/after_move.json")), "tutorial_move_kb_ui")
 if not move or not move[0].startswith("移动"):
     print("FAIL the move panel's text: %s" % move); ok = False
@@ -93,7 +116,7 @@ states = [l for l in lines if l.startswith("state ")]
 if len(states) < 2 or not states[0].startswith("state 4 tool 1") or not states[1].startswith("state 4 tool 3"):
     print("FAIL expected the scan card, then the cutter's description: %s" % states); ok = False
 prefs = json.load(open(tmp + "/data/prefs.json"))
-want = {"Property0": 8, "Property1": 7, "Property2": 8, "Property3": 8, "UseAddProperty1": 0}
+want = {"Property0": 8, "Property1": 7, "Property2": 7, "Property3": 8, "UseAddProperty1": 0}
 for k, v in want.items():
     if prefs.get(k) != v:
         print("FAIL the store's %s is %s, expected %s" % (k, prefs.get(k), v)); ok = False
