@@ -56,6 +56,10 @@ TEST_F(thing_templates, EveryThingKindHasATemplateThatBuildsWithItsMarkersAndPar
         // What every thing needs: its model drawn, a body of unit mass on its root (fixed unless
         // the kind starts loose), and a collider fitted round the model.
         if (e.name == "worm") EXPECT_NE(child_named(*o, "seg_00"), nullptr) << "the worm draws its jointed body";
+        else if (e.name == "finger")
+            EXPECT_EQ(drawn_thing_model(*o) + " " + std::to_string(o->get_components_in_children<engine::mesh_renderer>().size()),
+                      "finger_base 3")
+                << "the finger draws its three jointed bones";
         else if (e.name == "tick")
             EXPECT_EQ(drawn_thing_model(*o) + " " + std::to_string(o->get_components_in_children<engine::mesh_renderer>().size()),
                       "tick_body 9")

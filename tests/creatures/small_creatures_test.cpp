@@ -1,6 +1,8 @@
 // Fingers, fish, egg sacks and their larvae, ears and eyes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <set>
 
 #include "audio/sound_clips.h"
@@ -11,6 +13,7 @@
 #include "creatures/finger.h"
 #include "creatures/fish.h"
 #include "creatures_fixture.h"
+#include "engine/scene.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/physics.h"
@@ -45,6 +48,36 @@ TEST_F(SmallCreatures, AFingerTwitchesToANewClipAfterTheClipsNominalLengthEvenAt
         EXPECT_NEAR(took, length, 1.5f / 60.0f) << "twitch " << twitch;
     }
     for (const std::string& c : help_lib::s_finger_clips) EXPECT_TRUE(f->m_anim->has_clip(c)) << c;
+}
+
+TEST_F(SmallCreatures, EachTwitchCurlsTheFingerFromBothKnucklesTowardsThePalm) {
+    load_stage(placed("things/finger", "finger", {0, -1.5f, 0}));
+    auto* f = component_of<game::finger>("finger");
+    ASSERT_NE(f, nullptr);
+    engine::game_object* k1 = engine::find_object("/finger/model/knuckle_1");
+    engine::game_object* k2 = engine::find_object("/finger/model/knuckle_1/knuckle_2");
+    ASSERT_NE(k1, nullptr);
+    ASSERT_NE(k2, nullptr);
+    // The bend of a knuckle about x, in degrees (negative towards the palm).
+    auto bend = [](engine::game_object* _k) {
+        return 2.0f * std::asin(_k->get_transform().local_rotation().x) * 57.2958f;
+    };
+    for (const std::string& c : help_lib::s_finger_clips) {
+        SCOPED_TRACE(c);
+        f->m_anim->play(c);
+        for (size_t i = 0; i < f->m_anim->state_count(); ++i) f->m_anim->state_at(i).set_speed(1.0f);
+        float most_1 = 0.0f, most_2 = 0.0f, least_1 = -90.0f;
+        for (int i = 0; i < int(f->m_anim->clip_length(c) * 60.0f); ++i) {
+            frames(1);
+            most_1 = std::min(most_1, bend(k1));
+            most_2 = std::min(most_2, bend(k2));
+            least_1 = std::max(least_1, bend(k1));
+        }
+        EXPECT_LT(most_1, -20.0f) << "the first knuckle curls in";
+        EXPECT_LT(most_2, -25.0f) << "and the last one further";
+        EXPECT_LT(least_1, -5.0f) << "between twitches it lies a little bent, never bent back";
+        EXPECT_GT(least_1, -15.0f);
+    }
 }
 
 class Fish : public creatures_fixture {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "content/creatures/finger_model.h"
 #include "content/creatures/tick_model.h"
 #include "content/creatures/worm_model.h"
 #include "engine/animation.h"
@@ -85,6 +86,7 @@ std::shared_ptr<engine::animation_clip> make_motion(const json& _p) {
     for (const json& tr : _p["tracks"]) {
         const std::string path = tr.value("path", std::string(c_model_child));
         const engine::vec3 rest = vec(tr, "rest_position");
+        const engine::vec3 rest_turn = vec(tr, "rest_rotation");
         const std::vector<harmonic> pos = harmonics(tr, "position");
         const std::vector<harmonic> rot = harmonics(tr, "rotation");
         const std::vector<harmonic> scl = harmonics(tr, "scale");
@@ -92,7 +94,7 @@ std::shared_ptr<engine::animation_clip> make_motion(const json& _p) {
             const float u = 2.0f * math::pi * t / length;
             if (!pos.empty()) k.position.add(t, rest + sum(pos, u));
             if (!rot.empty()) {
-                const engine::vec3 e = sum(rot, u);
+                const engine::vec3 e = rest_turn + sum(rot, u);
                 k.rotation.add(t, math::euler(e.x, e.y, e.z));
             }
             if (!scl.empty()) k.scale.add(t, engine::vec3(1.0f) + sum(scl, u));
@@ -128,6 +130,17 @@ json with_tracks(json _motion, const json& _tracks, float _rate) {
     return _motion;
 }
 
+// The finger's two knuckles curling by `_curl_1` and `_curl_2` degrees (negative: towards the
+// palm) `_cycles` times a loop, the last knuckle a moment after the first, each from a slight
+// rest bend.
+json finger_knuckles(float _curl_1, float _curl_2, float _cycles, float _sharp) {
+    json k1{{"path", finger_model::c_knuckle_1}, {"rest_rotation", {-10.0, 0.0, 0.0}},
+            {"rotation", json::array({h(engine::vec3(_curl_1, 0, 0), _cycles, 0.0f, _sharp, true)})}};
+    json k2{{"path", finger_model::c_knuckle_2}, {"rest_rotation", {-12.0, 0.0, 0.0}},
+            {"rotation", json::array({h(engine::vec3(_curl_2, 0, 0), _cycles, -0.35f, _sharp, true)})}};
+    return json::array({std::move(k1), std::move(k2)});
+}
+
 std::vector<creature_rig> make_rigs() {
     using v = engine::vec3;
     auto arr = [](std::initializer_list<json> _l) { return json(_l); };
@@ -149,11 +162,15 @@ std::vector<creature_rig> make_rigs() {
                                                   arr({h(v(12, 18, 16), 3, 0, 0.5f), h(v(6, 0, -8), 7, 1.3f)}),
                                                   arr({h(v(0.08f, -0.12f, 0.08f), 6)})),
                                            tick_model::leg_tracks(30.0f, 25.0f, 4.0f, true), 60.0f)}}},
-        // A finger curls and twitches: a quick one, a slow double curl, a sideways jerk.
+        // A finger curls from its knuckles and twitches: a quick curl, a slow double curl, a
+        // sideways jerk with a half curl. At rest it lies a little bent.
         {"finger",
-         {{"finger_anim_twitch", motion(1.2f, none, arr({h(v(-40, 0, 0), 1, 0, 3.0f, true)}), none)},
-          {"finger_anim_twitch2", motion(1.8f, none, arr({h(v(-28, 0, 6), 2, 0, 2.0f, true)}), none)},
-          {"finger_anim_twitch3", motion(1.0f, none, arr({h(v(-15, 0, 25), 1, 0, 4.0f, true), h(v(0, 12, 0), 2, 0, 3.0f, true)}), none)}}},
+         {{"finger_anim_twitch", with_tracks(motion(1.2f, none, arr({h(v(-8, 0, 0), 1, 0, 3.0f, true)}), none),
+                                             finger_knuckles(-35.0f, -45.0f, 1.0f, 3.0f), 30.0f)},
+          {"finger_anim_twitch2", with_tracks(motion(1.8f, none, arr({h(v(-6, 0, 3), 2, 0, 2.0f, true)}), none),
+                                              finger_knuckles(-25.0f, -35.0f, 2.0f, 2.0f), 30.0f)},
+          {"finger_anim_twitch3", with_tracks(motion(1.0f, none, arr({h(v(-6, 0, 25), 1, 0, 4.0f, true), h(v(0, 12, 0), 2, 0, 3.0f, true)}), none),
+                                              finger_knuckles(-15.0f, -20.0f, 1.0f, 4.0f), 30.0f)}}},
         // A fish lies gasping, its tail flicking; in panic it flaps wildly and hops.
         {"fish",
          {{"fish_anim_idle", motion(2.4f, none, arr({h(v(0, 10, 0), 2), h(v(0, 0, 4), 1)}), arr({h(v(0.06f, 0.06f, 0), 2, 0, 3.0f)}))},
@@ -290,9 +307,11 @@ void dress_template(std::string_view _kind, json& _o) {
         joint_worm(_o);
     } else if (const creature_rig* rig = find_rig(_kind)) {
         hang_model(_o);
-        if (_kind == "tick")
-            for (json& c : children_of(_o))
-                if (c.value("name", std::string()) == c_model_child) tick_model::joint_legs(c);
+        for (json& c : children_of(_o)) {
+            if (c.value("name", std::string()) != c_model_child) continue;
+            if (_kind == "tick") tick_model::joint_legs(c);
+            if (_kind == "finger") finger_model::joint_bones(c);
+        }
         add_player(_o, *rig);
     }
     json squirm = child("squirm_audio", json::array({audio_source(nullptr, true)}));
