@@ -38,8 +38,14 @@ void Add30AD::update() {
             addAD = 0.0f;
         }
     }
-    const bool held = (in::mouse_present() && in::mouse_held(in::mouse_button::left)) ||
-                      (in::touch_present() && in::touch_count() > 0);
+    bool held = (in::mouse_present() && in::mouse_held(in::mouse_button::left)) ||
+                (in::touch_present() && in::touch_count() > 0);
+    // A player with only keys or a gamepad clears it with any key or face button.
+    if (in::keyboard_present())
+        for (int k = 0; k < int(in::key::count) && !held; ++k) held = in::key_held(in::key(k));
+    if (in::gamepad_present())
+        for (in::gamepad_button b : {in::gamepad_button::south, in::gamepad_button::east})
+            held = held || in::gamepad_held(b);
     if (eyeProtection && eyeProtection->active_self() && held) start_routine(hide_eye_protection_later());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Add30AD: a timed advert every 30 seconds of play ("Show30s"), and the eye-rest overlay with
-// it, which a press or touch clears after half a second. Only play counts: time paused, frozen
+// it, which holding the mouse button, a touch, a key or a gamepad face button clears after half
+// a second. Only play counts: time paused, frozen
 // behind a panel or fading does not. The interval comes from the store ("ADInterval", 30 when
 // missing); 0 asks for nothing.
 //

@@ -61,6 +61,12 @@ TEST_F(stage_adverts, Show30sAfterThirtySecondsOfPlayButNotWhilePaused) {
     step_seconds(1.0f);
     EXPECT_EQ(requests("Show30s"), 1);
     EXPECT_NE(engine::find_object("/eye_rest"), nullptr) << "the eye-rest overlay comes with it";
+    // Holding a key clears it half a second later, for players without a mouse or touch.
+    in::feed().set_key(in::key::space, true);
+    step_seconds(0.6f);
+    in::feed().set_key(in::key::space, false);
+    step();
+    EXPECT_EQ(engine::find_object("/eye_rest"), nullptr);
     tap_key(in::key::escape);
     ASSERT_EQ(controller()->m_game_state, level_controller::c_pause_state);
     step_seconds(45.0f);
@@ -68,9 +74,10 @@ TEST_F(stage_adverts, Show30sAfterThirtySecondsOfPlayButNotWhilePaused) {
     tap_key(in::key::escape);
     step();
     ASSERT_EQ(controller()->m_game_state, level_controller::c_play_state);
-    step_seconds(29.0f);
+    // About 1.1 s of play counted before the pause, 28 more now.
+    step_seconds(28.0f);
     EXPECT_EQ(requests("Show30s"), 1);
-    step_seconds(1.0f);
+    step_seconds(1.5f);
     EXPECT_EQ(requests("Show30s"), 2);
 }
 
