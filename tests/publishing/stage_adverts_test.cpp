@@ -8,6 +8,8 @@
 #include "engine/prefs.h"
 #include "engine/ui.h"
 #include "flow/flow_fixture.h"
+#include "flow/qa_actions.h"
+#include "publishing/local_ad_card.h"
 #include "menus/touch_controls.h"
 #include "publishing/property_ad.h"
 
@@ -105,6 +107,22 @@ TEST_F(stage_adverts, ATouchOnAToolWithNoUsesLeftOpensTheVideoPanelInstead) {
     EXPECT_EQ(controller()->m_current_weapon, 0) << "the probe keeps what it held";
     EXPECT_TRUE(panel()->openAD->active_self());
     EXPECT_EQ(panel()->currentIndex, 1);
+}
+
+TEST_F(stage_adverts, TheExitAsksForTheNextLevelAdvertAndThePanelsButtonEndsTheStage) {
+    begin();
+    ASSERT_TRUE(game::qa_actions::go_to("/level_transition_trigger", 0.0f));
+    ASSERT_GT(step_until([this] { return requests("NextLevel") == 1; }, 10), 0);
+    publishing::LocalADCard* card = publishing::LocalADCard::Instance();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->showing()) << "the clinic's card stands in for the advert";
+    EXPECT_EQ(card->m_action, "NextLevel");
+    EXPECT_EQ(controller()->m_game_state, level_controller::c_play_state) << "the stage goes on until the player chooses";
+    engine::game_object* next = engine::find_object("/NextLevelPlane(Clone)/panel/next_button");
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(next->get_component<engine::button>()->click());
+    step();
+    EXPECT_EQ(controller()->m_game_state, level_controller::c_fade_out_state);
 }
 
 }  // namespace
