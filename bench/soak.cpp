@@ -6,19 +6,20 @@
 //
 //   bench_soak [--minutes M] [--scene NAME]... [-- GAME OPTIONS...]
 //
-// Without --scene it runs the sandbox and every stage file of the resources. The game options
-// after "--" go to every run (an autoplay switch, for instance). Prints one line a run and exits
-// non-zero when a run fails or its memory grows by 2 % or more.
+// Without --scene it runs the sandbox and every stage of the level sequence. A stage is played as
+// the game plays it: the progress file stands at the stage's step and the run starts in the
+// level's base scene, which loads the stage. The game options after "--" go to every run (an
+// autoplay switch, for instance). Prints one line a run and exits non-zero when a run fails or
+// its memory grows by 2 % or more.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "engine/app.h"
 #include "engine/runtime.h"
 #include "engine/system.h"
+#include "persistence/help_lib_level.h"
 
 namespace {
 
@@ -65,6 +67,14 @@ private:
     long m_start = 0;
 };
 
+// The step of the level sequence that plays stage `_scene`, or -1.
+int stage_step(const std::string& _scene) {
+    const auto& sequence = game::help_lib::s_level_sequence;
+    for (size_t i = 0; i < sequence.size(); ++i)
+        if (sequence[i].size() == 3 && sequence[i][1] == _scene) return int(i);
+    return -1;
+}
+
 struct run_result {
     bool ok = false;
     long start = 0, end = 0;
@@ -87,6 +97,8 @@ run_result soak_one(const std::string& _scene, const soak_mode& _mode, double _m
     if (child == 0) {
         close(pipe_fds[0]);
         const int out = pipe_fds[1];
+        // The game's log would drown the figures; its errors still reach the terminal.
+        if (const int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDOUT_FILENO);
         engine::register_system_factory(engine::system_slot::scene_dumps,
                                         [frames, minute, out](const engine::app_options&, std::string&) {
                                             return std::make_unique<memory_probe>(frames, minute, out);
@@ -96,7 +108,21 @@ run_result soak_one(const std::string& _scene, const soak_mode& _mode, double _m
                                          .string();
         char dt[32];
         std::snprintf(dt, sizeof dt, "%.9g", double(_mode.frame_dt));
-        std::vector<std::string> args = {"peristalsis", _mode.option, "--scene",          _scene,
+        std::string start = _scene;
+        const int step = stage_step(_scene);
+        if (step >= 0) {
+            std::filesystem::create_directories(data_dir);
+            std::ofstream progress(std::filesystem::path(data_dir) / "pdata.colon");
+            progress << "{\"seq\": " << step << R"(, "prog0": [0, 0], "prog1": [0, 0], "prog2": [0, 0], "prog3": [0, 0],)"
+                     << R"( "prog4": [0, 0], "wh": [0, 0, 0, 0, 0], "sa": [0)";
+            for (int i = 1; i < 45; ++i) progress << ", 0";
+            progress << "]}\n";
+            // No timed advert: its eye-rest pause waits for a press, and would hold the stage
+            // still for most of the hour.
+            std::ofstream(std::filesystem::path(data_dir) / "prefs.json") << "{\"ADInterval\": 0}\n";
+            start = game::help_lib::s_level_sequence[size_t(step)][0];
+        }
+        std::vector<std::string> args = {"peristalsis", _mode.option, "--scene",          start,
                                          "--frames",    std::to_string(frames), "--fixed-frame-dt", dt,
                                          "--data-dir",  data_dir};
         args.insert(args.end(), _extra.begin(), _extra.end());
@@ -121,20 +147,12 @@ run_result soak_one(const std::string& _scene, const soak_mode& _mode, double _m
     return r;
 }
 
-// The sandbox and every scene file of the resources that holds a stage.
+// The sandbox and every stage of the level sequence whose scene file exists.
 std::vector<std::string> default_scenes() {
     std::vector<std::string> scenes = {"sandbox_scene"};
     const std::filesystem::path dir = std::filesystem::path(PERISTALSIS_SOURCE_RESOURCES) / "scenes";
-    std::vector<std::string> stages;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-        if (e.path().extension() != ".json") continue;
-        std::ifstream in(e.path());
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (text.find("\"stage\"") != std::string::npos) stages.push_back(e.path().stem().string());
-    }
-    std::sort(stages.begin(), stages.end());
-    scenes.insert(scenes.end(), stages.begin(), stages.end());
+    for (const auto& step : game::help_lib::s_level_sequence)
+        if (step.size() == 3 && std::filesystem::exists(dir / (step[1] + ".json"))) scenes.push_back(step[1]);
     return scenes;
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs one fuzzer of the sanitizer build: bash scripts/fuzz.sh NAME [RUNS] [more libFuzzer flags]
 #   NAME  options, progress, preferences, language, scene, template, input_script, command_line,
-#         resource_path, camera_data, camera_text, material or stage (the fuzz/fuzz_NAME.cpp
-#         harnesses)
+#         resource_path, camera_data, camera_text, material, stage or advert_preferences (the
+#         fuzz/fuzz_NAME.cpp harnesses)
 #   RUNS  inputs to try (default 1000000)
 # Build first with: bash scripts/test.sh --sanitize (or the same cmake line without the tests).
 # The corpus grows in build-sanitize/fuzz_corpus/NAME (kept whatever the configuration), seeded
@@ -21,7 +21,7 @@ bin="$build_dir/fuzz/fuzz_$name"
 
 dict=(-dict=fuzz/json.dict)
 case "$name" in
-  options|progress|preferences) seeds=(fuzz/seeds/$name) ;;
+  options|progress|preferences|advert_preferences) seeds=(fuzz/seeds/$name) ;;
   language) seeds=(resources/language) ;;
   scene) seeds=(resources/scenes) ;;
   template) seeds=(resources/templates resources/things resources/particles) ;;
@@ -42,5 +42,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
+# The readers of the data folder write a file an input: in memory that is ten times quicker.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 exec "$bin" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$findings/${name}-" "${dict[@]}" "$@" "$corpus" "${seeds[@]}"

@@ -1,5 +1,7 @@
 #include "publishing/property_ad.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <iomanip>
 #include <sstream>
@@ -209,12 +211,13 @@ void PropertyAD::AddPropertyAward() {
     const int c = currentIndex;
     if (c < 0 || c >= c_slots) return;
     const size_t i = size_t(c);
-    const int watched = engine::prefs::get_int(use_add_property_key(c)) + 1;
+    // The tally as the store has it, which a player may have edited past the cap.
+    const int watched = std::clamp(engine::prefs::get_int(use_add_property_key(c)), 0, c_videos_to_cap - 1) + 1;
     UseAddProperty[i] = watched;
     engine::prefs::set_int(use_add_property_key(c), watched);
     if (watched < c_videos_to_cap) {
         show_count(c, true);
-        UseNumber[i] += c_uses_per_video;
+        UseNumber[i] = UseNumber[i] > INT_MAX - c_uses_per_video ? INT_MAX : UseNumber[i] + c_uses_per_video;
     } else {
         const std::string now = date_text(s_now());
         engine::prefs::set_string(last_reset_date_key(c), now);

@@ -163,10 +163,21 @@ TEST_F(Stages, BadStageDataIsRefusedWithAMessageThatSaysWhatIsWrong) {
         {R"({ "stage": { "route": [[0, 0, 0], [0, 0, 5]], "things": [ { "template": "things/coin", "facing": "up" } ] } })", "\"facing\""},
         {R"({ "stage": { "route": [[0, 0, 0], [0, 0, 5]], "markers": [ { "at": 2 } ] } })", "a marker needs a \"name\""},
         {R"({ "stage": { "route": [[0, 0, 0], [0, 0, 5]], "folds": [ { "at": "near" } ] } })", "\"at\" must be a number"},
+        // Values of the wrong kind where a colour, a switch or a name is read, and numbers past
+        // a float, are refused like the rest, never thrown.
+        {R"({ "stage": { "route": [[0, 0, 0], [0, 0, 5]], "flesh": [0.8, "red", 0.3] } })", "\"flesh\" must be [r, g, b]"},
+        {R"({ "stage": { "route": [[0, 0, 0], [0, 0, 5]], "things": [ { "template": "things/coin", "loose": "yes" } ] } })",
+         "\"loose\" must be true or false"},
+        {R"({ "stage": { "route": [[0, 0, 0], [0, 0, 5]], "things": [ { "template": "things/coin", "facing": 3 } ] } })", "\"facing\""},
+        {R"({ "stage": { "route": [[0, 0, 0], [0, 0, 5]], "radius": [[0, 1e39]] } })", "\"radius\" must be a number"},
+        {R"({ "stage": { "route": [[0, 0, 0], [0, 0, 5]], "segments": 1e39 } })", "\"segments\" must be a number"},
+        // A route far longer than any stage would build a wall of millions of rings.
+        {R"({ "stage": { "route": [[0, 0, 0], [0, 0, 20000]] } })", "the route runs 20000 units; a stage runs at most 2000"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;
-        const json scene = content::stages::expand_stage(json::parse(text), "bad", error);
+        json scene;
+        EXPECT_NO_THROW(scene = content::stages::expand_stage(json::parse(text), "bad", error)) << text;
         EXPECT_TRUE(scene.is_null()) << text;
         EXPECT_NE(error.find(message), std::string::npos) << text << " gave: " << error;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/json_map.h"
 #include "engine/log.h"
@@ -50,6 +51,9 @@ vec3 catmull_rom(const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3,
 
 // ---- reading ----------------------------------------------------------------------------------
 
+// The longest route a stage may run (the shipped ones run under a hundred units).
+constexpr float c_max_route_length = 2000.0f;
+
 struct reader {
     std::string& error;
     bool ok = true;
@@ -57,16 +61,34 @@ struct reader {
         if (ok) error = _what;
         ok = false;
     }
+    // Numbers a float cannot hold are not numbers here.
+    static bool is_float(const json& _v) { return engine::json_map::number_as<float>(_v).has_value(); }
     float number(const json& _o, const char* _key, float _default) {
         if (!_o.contains(_key)) return _default;
-        if (!_o[_key].is_number()) {
+        if (!is_float(_o[_key])) {
             fail(std::string("\"") + _key + "\" must be a number");
             return _default;
         }
         return _o[_key].get<float>();
     }
+    bool flag(const json& _o, const char* _key, bool _default) {
+        if (!_o.contains(_key)) return _default;
+        if (!_o[_key].is_boolean()) {
+            fail(std::string("\"") + _key + "\" must be true or false");
+            return _default;
+        }
+        return _o[_key].get<bool>();
+    }
+    std::string text(const json& _o, const char* _key, const std::string& _default) {
+        if (!_o.contains(_key)) return _default;
+        if (!_o[_key].is_string()) {
+            fail(std::string("\"") + _key + "\" must be a text");
+            return _default;
+        }
+        return _o[_key].get<std::string>();
+    }
     vec3 vector(const json& _v, const char* _what) {
-        if (!_v.is_array() || _v.size() != 3 || !_v[0].is_number() || !_v[1].is_number() || !_v[2].is_number()) {
+        if (!_v.is_array() || _v.size() != 3 || !is_float(_v[0]) || !is_float(_v[1]) || !is_float(_v[2])) {
             fail(std::string(_what) + " must be [x, y, z]");
             return vec3(0.0f);
         }
@@ -75,7 +97,7 @@ struct reader {
     engine::color colour(const json& _o, const char* _key, engine::color _default) {
         if (!_o.contains(_key)) return _default;
         const json& c = _o[_key];
-        if (!c.is_array() || c.size() < 3) {
+        if (!c.is_array() || c.size() < 3 || !is_float(c[0]) || !is_float(c[1]) || !is_float(c[2])) {
             fail(std::string("\"") + _key + "\" must be [r, g, b]");
             return _default;
         }
@@ -278,13 +300,24 @@ std::optional<stage_shape> read_stage_shape(const json& _stage, std::string& _er
         return std::nullopt;
     }
     for (const json& p : _stage["route"]) s.m_route.push_back(rd.vector(p, "a route point"));
+    // The wall has a ring every ring spacing all the way: a route far longer than any stage
+    // would take millions of rings and all the memory there is.
+    if (rd.ok) {
+        const float length = stage_route(s.m_route).length();
+        if (!(length <= c_max_route_length)) {
+            char what[120];
+            std::snprintf(what, sizeof what, "the route runs %.0f units; a stage runs at most %.0f", double(length),
+                          double(c_max_route_length));
+            rd.fail(what);
+        }
+    }
     if (_stage.contains("radius")) {
         s.m_radius.clear();
         const json& r = _stage["radius"];
-        if (r.is_number()) s.m_radius.push_back({0.0f, r.get<float>()});
+        if (r.is_number()) s.m_radius.push_back({0.0f, rd.number(_stage, "radius", 2.0f)});
         else if (r.is_array()) {
             for (const json& e : r) {
-                if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !e[1].is_number()) {
+                if (!e.is_array() || e.size() != 2 || !reader::is_float(e[0]) || !reader::is_float(e[1])) {
                     rd.fail("\"radius\" must be a number or a list of [at, radius]");
                     break;
                 }
@@ -399,7 +432,7 @@ json expand_stage(const json& _file, std::string_view _scene_name, std::string& 
                 }
                 const float at = std::clamp(rd.number(t, "at", 0), 0.0f, length);
                 const route_frame f = colon.route().frame_at(at);
-                const bool loose = t.value("loose", false);
+                const bool loose = rd.flag(t, "loose", false);
                 const float angle = rd.number(t, "angle", 0);
                 const vec3 out = f.wall_direction(angle);
                 json o = json::object();
@@ -415,7 +448,7 @@ json expand_stage(const json& _file, std::string_view _scene_name, std::string& 
                 engine::quat q = engine::math::angle_axis(rd.number(t, "turn", 0), up) *
                                  engine::math::look_rotation(fwd, up);
                 // "facing": "in" points its forward into the tube instead (a spout on the wall).
-                const std::string facing = t.value("facing", std::string("wall"));
+                const std::string facing = rd.text(t, "facing", "wall");
                 if (facing == "in") q = engine::math::look_rotation(up, fwd);
                 else if (facing != "wall") rd.fail("a thing's \"facing\" is \"wall\" or \"in\"");
                 o["position"] = vec_json(p);
