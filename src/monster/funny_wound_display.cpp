@@ -50,7 +50,8 @@ void funny_wound_display::late_update() {
         const float w = wear(_hp);
         // The eye being drilled bulges and quivers; a worn one stays swollen.
         const float throb = hurting && w > 0.0f ? 0.08f * std::sin(now * 45.0f) : 0.0f;
-        _eye->set_local_scale(_eye->local_scale() * (1.0f + 0.35f * w + throb));
+        // On the joint, which no clip keys, so the swelling never compounds.
+        if (engine::transform* joint = _eye->parent()) joint->set_local_scale(engine::vec3(1.0f + 0.35f * w + throb));
         if (auto* r = _eye->object().get_component<engine::mesh_renderer>()) r->get_material()->set_main_color(tint(w, 1.0f));
     };
     show_eye(m_left_eye, m_funny->m_left_eye_hp);

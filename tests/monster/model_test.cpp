@@ -7,6 +7,8 @@
 #include "core/help_lib_rules.h"
 #include "engine/animation.h"
 #include "engine/prefab.h"
+#include "engine/render.h"
+#include "monster/funny_5_3.h"
 #include "engine/scene.h"
 #include "test_support.h"
 
@@ -56,6 +58,39 @@ TEST_F(model, TheRoarGapesAndSnapsShutForTheBiteChewingWorksTheJawAndDeathEndsSl
     EXPECT_TRUE(content::creatures::funny_model::plays_once("funny_anim_roar"));
     EXPECT_TRUE(content::creatures::funny_model::plays_once("funny_anim_death"));
     EXPECT_FALSE(content::creatures::funny_model::plays_once("funny_anim_chewing"));
+}
+
+}  // namespace
+}  // namespace monster_test
+
+namespace monster_test {
+namespace {
+
+TEST_F(model, AWornZoneShowsRedderAndAnEyeSwollenWhereTheOthersStayAsTheyWere) {
+    auto pf = engine::prefab::load("monster/funny_5_3");
+    ASSERT_NE(pf, nullptr);
+    engine::game_object* root = engine::instantiate(*pf);
+    ASSERT_NE(root, nullptr);
+    frames(2);
+    auto* f = root->get_component<game::funny_5_3>();
+    ASSERT_NE(f, nullptr);
+    engine::transform* left = root->get_transform().find("model/left_eye_jnt/eye");
+    engine::transform* right = root->get_transform().find("model/right_eye_jnt/eye");
+    auto* head = root->get_transform().find("model")->object().get_component<engine::mesh_renderer>();
+    ASSERT_TRUE(left && right && head);
+    f->m_left_eye_hp = 0.5f;
+    frames(1);
+    auto colour = [](engine::transform* _t) { return _t->object().get_component<engine::mesh_renderer>()->get_material()->main_color(); };
+    EXPECT_LT(colour(left).g, 0.5f);
+    EXPECT_FLOAT_EQ(colour(right).g, 1.0f);
+    EXPECT_GT(left->lossy_scale().x, right->lossy_scale().x * 1.2f);
+    EXPECT_FLOAT_EQ(head->get_material()->main_color().g, 1.0f) << "the face is untouched";
+    // A destroyed zone heals the others: the left eye shows fresh again.
+    f->m_left_eye_hp = game::funny_5_3::c_hp_max;
+    f->m_hp = 1.0f;
+    frames(1);
+    EXPECT_FLOAT_EQ(colour(left).g, 1.0f);
+    EXPECT_LT(head->get_material()->main_color().g, 0.8f);
 }
 
 }  // namespace
