@@ -6,9 +6,9 @@
 // what a stage holds: the colon the stage builds, the fountains placed from
 // "particles/blood_fountain", and the clones things prepare at start and show only when they
 // die or are plucked (a polyp's gibs, a tick's gibs, an egg sack's larvae, the fountains of
-// things that bleed, the generic gibs of an ear or a tubby). Things that carry no thing class of
-// their own (the scallop, the monster, whose behaviour sits on other objects) count by their
-// template. Splats are stains, not a kind, and do not count.
+// things that bleed, the generic gibs of an ear or a tubby). A template that carries no thing
+// class (the monster's, whose behaviour its stage adds) counts by its name. Splats are stains,
+// not a kind, and do not count.
 //
 // Until every stage file exists this reports the kinds still missing and checks only that the
 // stages there load; with all fifteen it fails on any kind no stage holds.
