@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <ctime>
 
 #include <cmath>
 #include <memory>
@@ -35,6 +36,14 @@ extern char** environ;
 namespace {
 
 constexpr float c_frame = 1.0f / 60.0f;
+
+// CPU seconds used so far by every thread of the process (the main thread and llvmpipe's): the
+// work a frame costs, which a busy machine does not inflate the way it inflates waiting.
+double process_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // The thing templates that start kinematic (fixed to the wall) or loose.
 std::vector<std::string> thing_templates(bool _loose) {
@@ -125,11 +134,13 @@ void BM_sandbox_offscreen(benchmark::State& _state) {
     for (int i = 0; i < 10; ++i) run.rt->step_frame(c_frame);
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
+    const double cpu0 = process_cpu_seconds();
     for (auto _ : _state) {
         run.rt->step_frame(c_frame);
         engine::render::read_frame(pixels, w, h);
         benchmark::DoNotOptimize(pixels.data());
     }
+    _state.counters["all_threads_cpu_ms"] = (process_cpu_seconds() - cpu0) * 1e3 / double(_state.iterations());
     const auto stats = engine::render::last_frame_stats();
     _state.counters["triangles"] = double(stats.triangles);
     _state.counters["draw_calls"] = double(stats.draw_calls);
@@ -160,10 +171,12 @@ void BM_reference_one_pass(benchmark::State& _state) {
     if (!cam) return _state.SkipWithError("the sandbox has no 3D camera");
     one_pass_reference reference(triangles, cam->projection_matrix() * cam->view_matrix(), w, h);
     std::vector<uint8_t> pixels;
+    const double cpu0 = process_cpu_seconds();
     for (auto _ : _state) {
         reference.frame(pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
+    _state.counters["all_threads_cpu_ms"] = (process_cpu_seconds() - cpu0) * 1e3 / double(_state.iterations());
     _state.counters["triangles"] = double(triangles.size() / 3);
 }
 BENCHMARK(BM_reference_one_pass)->Args({1280, 720})->Args({854, 480})->Unit(benchmark::kMillisecond);

@@ -75,10 +75,11 @@ GLuint link(const char* _vs, const char* _fs, const char* _label) {
     return p;
 }
 
-// Uniform locations looked up once per program.
+// Uniform locations looked up once per program, by the address of the name: callers pass
+// string literals, so a lookup is a pointer hash rather than a string built and compared.
 struct program {
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> locs;
+    std::unordered_map<const char*, GLint> locs;
     GLint loc(const char* _name) {
         auto it = locs.find(_name);
         if (it != locs.end()) return it->second;
@@ -107,13 +108,13 @@ shader_traits traits_of(const std::string& _shader) {
     return {int(d->model), d->lit, d->snap, b};
 }
 
-// A framebuffer with a colour texture and a depth buffer, made by the renderer (the window's
-// picture, post-pass scratch targets).
+// A framebuffer with a colour texture and, when asked, a depth buffer, made by the renderer (the
+// window's picture, post-pass scratch targets).
 struct fbo {
     GLuint fb = 0, color = 0, depth = 0;
     int w = 0, h = 0;
-    void ensure(int _w, int _h) {
-        if (fb && w == _w && h == _h) return;
+    void ensure(int _w, int _h, bool _depth = true) {
+        if (fb && w == _w && h == _h && (depth != 0) == _depth) return;
         release();
         w = _w;
         h = _h;
@@ -124,13 +125,15 @@ struct fbo {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
         glGenFramebuffers(1, &fb);
         glBindFramebuffer(GL_FRAMEBUFFER, fb);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        if (_depth) {
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
     }
     void release() {
         if (fb) glDeleteFramebuffers(1, &fb);
@@ -167,12 +170,14 @@ struct gpu_texture {
     }
 };
 
-// An uploaded mesh, under its mesh_renderer's render_id().
+// An uploaded mesh, one for each mesh however many renderers draw it; freed once the mesh has
+// gone. `owner` tells a mesh from a later one made at the same address.
 struct gpu_mesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
-    const mesh* source = nullptr;
+    std::weak_ptr<const mesh> owner;
     uint64_t version = 0;
     size_t index_count = 0;
+    bounds local;  // around every vertex, as uploaded
     void release() {
         if (vao) glDeleteVertexArrays(1, &vao);
         if (vbo) glDeleteBuffers(1, &vbo);
@@ -189,6 +194,7 @@ public:
         m_ui.id = link(gl_shaders::c_ui_vs, gl_shaders::c_ui_fs, "ui");
         m_blit.id = link(gl_shaders::c_fullscreen_vs, gl_shaders::c_blit_fs, "blit");
         m_dither.id = link(gl_shaders::c_fullscreen_vs, gl_shaders::c_dither_fs, "dither");
+        m_first_layer.id = link(gl_shaders::c_ui_vs, gl_shaders::c_first_layer_fs, "first layer");
         glGenVertexArrays(1, &m_empty_vao);
         glGenVertexArrays(1, &m_stream_vao);
         glGenBuffers(1, &m_stream_vbo);
@@ -203,13 +209,12 @@ public:
             if (it == m_gpu_textures.end()) return;
             it->second.release();
             m_gpu_textures.erase(it);
+            m_target_memos.erase(_id);
+            m_target_content.erase(_id);
         };
-        hooks.release_mesh = [this](uint64_t _id) {
-            auto it = m_gpu_meshes.find(_id);
-            if (it == m_gpu_meshes.end()) return;
-            it->second.release();
-            m_gpu_meshes.erase(it);
-        };
+        // Uploads belong to meshes, not to the renderers drawing them: they go with their mesh
+        // (release_unused_meshes), so a renderer going away frees nothing.
+        hooks.release_mesh = [](uint64_t) {};
         hooks.read_frame = [this](std::vector<uint8_t>& px, int& w, int& h) {
             if (!m_screen.fb) return false;
             w = m_screen.w;
@@ -228,6 +233,7 @@ public:
         render_backend::current_hooks() = {};
         m_screen.release();
         for (auto& [k, f] : m_scratch) f.release();
+        if (m_first_layer.id) glDeleteProgram(m_first_layer.id);
         // Textures and meshes that outlive us keep only their ids: our GPU objects go with us.
         for (auto& [id, t] : m_gpu_textures) t.release();
         for (auto& [id, m] : m_gpu_meshes) m.release();
@@ -239,18 +245,34 @@ public:
 
     void render(runtime& _rt) override {
         int ww = std::max(1, window::width()), wh = std::max(1, window::height());
-        m_screen.ensure(ww, wh);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_screen.fb);
-        glViewport(0, 0, ww, wh);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gather(_rt);
         render_backend::counters() = {};
-        for (camera* c : m_cameras) draw_camera(*c);
+        // The window's picture needs a depth buffer only when a camera draws into it.
+        bool window_cameras = false;
+        for (camera* c : m_cameras) window_cameras |= !c->m_target;
+        m_screen.ensure(ww, wh, window_cameras);
         // Overlay canvases: onto the window's picture, last.
         // A canvas whose camera is gone draws nowhere rather than onto the window.
+        std::vector<ui_draw_list> overlays;
         for (canvas* cv : m_canvases)
-            if (!cv->m_world_camera) draw_canvas(*cv, m_screen.fb, ww, wh);
+            if (!cv->m_world_camera) overlays.push_back(ui::build_draw_list(*cv));
+        // When the first thing drawn onto the window is a full-window camera picture (the game's
+        // render canvas shows the 3D picture, then the 2D one), it is written over black in a
+        // pass that sets every pixel: the window is not cleared and that picture not blended.
+        const bool first_layer = !window_cameras && !overlays.empty() && covers_window(overlays.front());
+        if (!first_layer) {
+            glBindFramebuffer(GL_FRAMEBUFFER, m_screen.fb);
+            glViewport(0, 0, ww, wh);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | (window_cameras ? GL_DEPTH_BUFFER_BIT : 0));
+        }
+        for (camera* c : m_cameras) draw_camera(*c);
+        for (size_t i = 0; i < overlays.size(); ++i) {
+            const bool skip = i == 0 && first_layer;
+            if (skip) draw_first_layer(overlays[i], ww, wh);
+            draw_canvas(overlays[i], m_screen.fb, ww, wh, skip ? 1 : 0);
+        }
+        release_unused_meshes();
         auto requests = render_backend::take_screenshot_requests();
         for (const auto& path : requests) write_screenshot(path, ww, wh);
         if (window::current_mode() == window::mode::windowed) {
@@ -350,6 +372,8 @@ private:
         gpu_texture& g = m_gpu_textures[_rt.render_id()];
         if (g.framebuffer && g.width == _rt.width() && g.height == _rt.height()) return g;
         g.release();
+        m_target_memos.erase(_rt.render_id());
+        m_target_content.erase(_rt.render_id());
         glGenTextures(1, &g.handle);
         glBindTexture(GL_TEXTURE_2D, g.handle);
         bool hdr = _rt.color_format() == render_texture::format::rgba16f;
@@ -379,10 +403,13 @@ private:
         return g;
     }
 
-    gpu_mesh& upload_mesh(mesh_renderer& _r) {
-        const mesh& m = *_r.m_mesh;
-        gpu_mesh& g = m_gpu_meshes[_r.render_id()];
-        if (g.vao && g.source == &m && g.version == m.version) return g;
+    gpu_mesh& upload_mesh(const std::shared_ptr<mesh>& _mesh) {
+        const mesh& m = *_mesh;
+        gpu_mesh& g = m_gpu_meshes[&m];
+        // The same mesh (not a later one made where a freed one was) at the same version.
+        const bool same = !g.owner.owner_before(_mesh) && !_mesh.owner_before(g.owner);
+        if (g.vao && same && g.version == m.version) return g;
+        g.owner = _mesh;
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
             glGenBuffers(1, &g.vbo);
@@ -410,9 +437,12 @@ private:
             nrm = &normals;
         }
         m_vertices.resize(n);
+        g.local = bounds{n ? m.positions[0] : vec3(0.0f), n ? m.positions[0] : vec3(0.0f)};
         for (size_t i = 0; i < n; ++i) {
             vertex& v = m_vertices[i];
             v.pos = m.positions[i];
+            g.local.min = glm::min(g.local.min, v.pos);
+            g.local.max = glm::max(g.local.max, v.pos);
             v.normal = (*nrm)[i];
             v.col = m.colors.size() == n ? vec4(m.colors[i].r, m.colors[i].g, m.colors[i].b, m.colors[i].a) : vec4(1.0f);
             v.uv = m.uvs.size() == n ? m.uvs[i] : vec2(0.0f);
@@ -429,9 +459,19 @@ private:
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_DYNAMIC_DRAW);
         g.index_count = idx.size();
-        g.source = &m;
         g.version = m.version;
         return g;
+    }
+
+    // Uploads whose mesh has gone.
+    void release_unused_meshes() {
+        for (auto it = m_gpu_meshes.begin(); it != m_gpu_meshes.end();)
+            if (it->second.owner.expired()) {
+                it->second.release();
+                it = m_gpu_meshes.erase(it);
+            } else {
+                ++it;
+            }
     }
 
     // ---- drawing a camera -----------------------------------------------------------------
@@ -446,6 +486,29 @@ private:
         }
         ++render_backend::counters().cameras;
         const material* post = _cam.post_pass().get();
+        std::vector<ui_draw_list> lists;
+        for (canvas* cv : m_canvases)
+            if (cv->world_camera() == &_cam) lists.push_back(ui::build_draw_list(*cv));
+        // A camera that clears its own texture and draws only canvases into it, with the same
+        // lists as last time, would leave the same picture there: it is not drawn again. A static
+        // panel costs nothing; a fade or a pulse changes its list and is redrawn.
+        target_memo memo;
+        bool remember = false;
+        if (_cam.m_target) {
+            const uint64_t id = _cam.m_target->render_id();
+            if (!post && _cam.m_clear_mode == camera::clear_mode::solid_color && !draws_world(_cam)) {
+                remember = memo_of(_cam, target_fb, tw, th, std::move(lists), memo);
+                note_content(id, memo.lists, _cam.m_background, tw, th);
+                if (remember) {
+                    auto it = m_target_memos.find(id);
+                    if (it != m_target_memos.end() && same_memo(it->second, memo)) return;
+                }
+                lists = std::move(memo.lists);
+            } else {
+                m_target_content.erase(id);
+            }
+            if (!remember) m_target_memos.erase(id);
+        }
         GLuint draw_fb = target_fb;
         fbo* scratch = nullptr;
         if (post) {
@@ -455,8 +518,9 @@ private:
         }
         glBindFramebuffer(GL_FRAMEBUFFER, draw_fb);
         glViewport(0, 0, tw, th);
-        if (post) {
-            // The scratch target starts from what the target holds, as drawing into it would.
+        // The scratch target starts from what the target holds, as drawing into it would; a
+        // camera that clears needs none of it.
+        if (post && _cam.m_clear_mode != camera::clear_mode::solid_color) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, target_fb);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw_fb);
             glBlitFramebuffer(0, 0, tw, th, 0, 0, tw, th, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -470,9 +534,174 @@ private:
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         draw_world(_cam, tw, th);
-        for (canvas* cv : m_canvases)
-            if (cv->world_camera() == &_cam) draw_canvas(*cv, draw_fb, tw, th);
+        for (const ui_draw_list& l : lists) draw_canvas(l, draw_fb, tw, th);
         if (post) run_post_pass(*post, scratch->color, target_fb, tw, th);
+        if (remember) {
+            memo.lists = std::move(lists);
+            m_target_memos[_cam.m_target->render_id()] = std::move(memo);
+        }
+    }
+
+    // ---- canvas-only cameras drawn once while nothing changes --------------------------------
+    // What a canvas-only camera last left in its target.
+    struct target_memo {
+        const camera* cam = nullptr;
+        GLuint framebuffer = 0;
+        int width = 0, height = 0;
+        color background;
+        std::vector<ui_draw_list> lists;
+        std::vector<uint64_t> versions;  // of each batch's texture, in order
+    };
+
+    // Where a canvas-only camera that clears to transparent black drew into its target (pixels);
+    // the rest of the target is transparent black, which blending it onto anything leaves as
+    // it was.
+    void note_content(uint64_t _target, const std::vector<ui_draw_list>& _lists, const color& _bg, int _w, int _h) {
+        if (_bg.r != 0.0f || _bg.g != 0.0f || _bg.b != 0.0f || _bg.a != 0.0f) {
+            m_target_content.erase(_target);
+            return;
+        }
+        vec2 lo{float(_w), float(_h)}, hi{0.0f, 0.0f};
+        for (const ui_draw_list& l : _lists) {
+            if (!(l.size.x > 0.0f) || !(l.size.y > 0.0f)) continue;
+            const vec2 k(float(_w) / l.size.x, float(_h) / l.size.y);
+            for (const ui_batch& b : l.batches)
+                for (uint32_t i = b.first_index; i < b.first_index + b.index_count; ++i) {
+                    const vec2 p = l.vertices[l.indices[i]].position * k;
+                    lo = glm::min(lo, p);
+                    hi = glm::max(hi, p);
+                }
+        }
+        m_target_content[_target] = ui_rect{lo.x, lo.y, std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
+    }
+
+    // The part of a batch's clip (canvas units) that can change the picture: a single quad
+    // showing a target whose drawn part is known covers only that part. False: nothing to draw.
+    bool useful_clip(const ui_draw_list& _l, const ui_batch& _b, ui_rect& _clip) const {
+        _clip = _b.clip;
+        const auto* rt = dynamic_cast<const render_texture*>(_b.tex.get());
+        if (!rt || _b.index_count != 6) return true;
+        auto it = m_target_content.find(rt->render_id());
+        if (it == m_target_content.end()) return true;
+        if (it->second.width <= 0.0f || it->second.height <= 0.0f) return false;
+        const ui_vertex& a = _l.vertices[_l.indices[_b.first_index]];
+        const ui_vertex& c = _l.vertices[_l.indices[_b.first_index + 2]];
+        const vec2 du = c.uv - a.uv, dp = c.position - a.position;
+        if (du.x <= 0.0f || du.y <= 0.0f || dp.x <= 0.0f || dp.y <= 0.0f) return true;
+        // Texels to canvas units through the quad's uv mapping, a texel wider each side.
+        const vec2 texels(float(rt->width()), float(rt->height()));
+        auto to_canvas = [&](vec2 _t) { return a.position + ((_t / texels) - a.uv) / du * dp; };
+        const vec2 lo = to_canvas(vec2(it->second.x, it->second.y) - 1.0f);
+        const vec2 hi = to_canvas(vec2(it->second.x + it->second.width, it->second.y + it->second.height) + 1.0f);
+        const float x0 = std::max(_clip.x, lo.x), y0 = std::max(_clip.y, lo.y);
+        const float x1 = std::min(_clip.x + _clip.width, hi.x), y1 = std::min(_clip.y + _clip.height, hi.y);
+        if (x1 <= x0 || y1 <= y0) return false;
+        _clip = ui_rect{x0, y0, x1 - x0, y1 - y0};
+        return true;
+    }
+
+    // True when the camera's culling mask shows any renderer.
+    bool draws_world(const camera& _cam) const {
+        if (_cam.m_culling_mask == 0) return false;
+        auto shown = [&](const renderer* r) { return r->m_visible && (_cam.m_culling_mask & (1 << (r->object().layer() & 31))); };
+        return std::any_of(m_meshes.begin(), m_meshes.end(), shown) ||
+               std::any_of(m_lines.begin(), m_lines.end(), shown) ||
+               std::any_of(m_particles.begin(), m_particles.end(), shown);
+    }
+
+    // The memo of drawing `_lists`; false when the picture cannot be remembered (a canvas shows
+    // a camera's picture, which changes without a version). The lists are moved into it.
+    static bool memo_of(const camera& _cam, GLuint _fb, int _w, int _h, std::vector<ui_draw_list>&& _lists,
+                        target_memo& _out) {
+        _out.cam = &_cam;
+        _out.framebuffer = _fb;
+        _out.width = _w;
+        _out.height = _h;
+        _out.background = _cam.m_background;
+        _out.lists = std::move(_lists);
+        bool ok = true;
+        for (const ui_draw_list& l : _out.lists)
+            for (const ui_batch& b : l.batches) {
+                if (dynamic_cast<const render_texture*>(b.tex.get())) ok = false;
+                _out.versions.push_back(b.tex ? b.tex->m_version : 0);
+            }
+        return ok;
+    }
+
+    static bool same_memo(const target_memo& _a, const target_memo& _b) {
+        auto same_color = [](const color& x, const color& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+        auto same_vertex = [&](const ui_vertex& x, const ui_vertex& y) {
+            return x.position == y.position && x.uv == y.uv && same_color(x.tint, y.tint);
+        };
+        auto same_batch = [](const ui_batch& x, const ui_batch& y) {
+            return x.tex == y.tex && x.premultiplied == y.premultiplied && x.clip.x == y.clip.x && x.clip.y == y.clip.y &&
+                   x.clip.width == y.clip.width && x.clip.height == y.clip.height && x.first_index == y.first_index &&
+                   x.index_count == y.index_count;
+        };
+        if (_a.cam != _b.cam || _a.framebuffer != _b.framebuffer || _a.width != _b.width || _a.height != _b.height ||
+            !same_color(_a.background, _b.background) || _a.versions != _b.versions || _a.lists.size() != _b.lists.size())
+            return false;
+        for (size_t i = 0; i < _a.lists.size(); ++i) {
+            const ui_draw_list& x = _a.lists[i];
+            const ui_draw_list& y = _b.lists[i];
+            if (x.size != y.size || x.indices != y.indices || x.vertices.size() != y.vertices.size() ||
+                x.batches.size() != y.batches.size())
+                return false;
+            if (!std::equal(x.vertices.begin(), x.vertices.end(), y.vertices.begin(), same_vertex)) return false;
+            if (!std::equal(x.batches.begin(), x.batches.end(), y.batches.begin(), same_batch)) return false;
+        }
+        return true;
+    }
+
+    // ---- the window's picture ------------------------------------------------------------
+    // True when the list's first batch is a camera picture on one quad over the whole canvas
+    // with one tint: drawn over black, it sets every pixel of the window.
+    static bool covers_window(const ui_draw_list& _l) {
+        if (_l.batches.empty()) return false;
+        const ui_batch& b = _l.batches.front();
+        if (b.index_count != 6 || !b.premultiplied) return false;
+        const auto* rt = dynamic_cast<const render_texture*>(b.tex.get());
+        if (!rt || rt->destroyed()) return false;
+        if (b.clip.x != 0.0f || b.clip.y != 0.0f || b.clip.width != _l.size.x || b.clip.height != _l.size.y) return false;
+        // The quad's two triangles over the whole canvas, as the UI writes them.
+        const vec2 s = _l.size;
+        const vec2 corners[6] = {{0, 0}, {s.x, 0}, {s.x, s.y}, {0, 0}, {s.x, s.y}, {0, s.y}};
+        const uint32_t* idx = &_l.indices[b.first_index];
+        const color t0 = _l.vertices[idx[0]].tint;
+        for (int k = 0; k < 6; ++k) {
+            const ui_vertex& v = _l.vertices[idx[k]];
+            if (v.position != corners[k] || v.tint.r != t0.r || v.tint.g != t0.g || v.tint.b != t0.b || v.tint.a != t0.a)
+                return false;
+        }
+        return true;
+    }
+
+    void draw_first_layer(const ui_draw_list& _l, int _w, int _h) {
+        const ui_batch& b = _l.batches.front();
+        // Before any binding: a target made now binds its own framebuffer.
+        const GLuint tex = texture_id(b.tex);
+        const color t = _l.vertices[_l.indices[b.first_index]].tint;
+        glBindFramebuffer(GL_FRAMEBUFFER, m_screen.fb);
+        glViewport(0, 0, _w, _h);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        program& p = m_first_layer;
+        glUseProgram(p.id);
+        const mat4 proj = glm::ortho(0.0f, _l.size.x, 0.0f, _l.size.y, -1.0f, 1.0f);
+        glUniformMatrix4fv(p.loc("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glUniform1i(p.loc("u_tex"), 0);
+        glUniform4f(p.loc("u_tint"), t.r, t.g, t.b, t.a);
+        std::vector<vertex> verts;
+        for (uint32_t i = b.first_index; i < b.first_index + b.index_count; ++i) {
+            const ui_vertex& v = _l.vertices[_l.indices[i]];
+            verts.push_back(vertex{{v.position, 0}, {0, 0, 1}, {1, 1, 1, 1}, v.uv});
+        }
+        stream_draw(verts, GL_TRIANGLES);
+        glDepthMask(GL_TRUE);
     }
 
     void run_post_pass(const material& _m, GLuint _src, GLuint _dst_fb, int _w, int _h) {
@@ -552,6 +781,12 @@ private:
         static const int c_main = material::property_to_id("_MainTex");
         static const int c_water = material::property_to_id("_WaterTex");
         static const material s_default;
+        // Within one camera's pass nothing changes a material: the next draw with the same one
+        // needs only its blending again.
+        if (_m && _m == m_bound_material && _tw == m_bound_size.x && _th == m_bound_size.y) {
+            set_blend(m_bound_traits.blending);
+            return m_bound_traits;
+        }
         const material& m = _m ? *_m : s_default;
         shader_traits tr = traits_of(m.shader());
         program& p = m_world;
@@ -576,6 +811,9 @@ private:
         glUniform1i(p.loc("u_water_tex"), 1);
         glActiveTexture(GL_TEXTURE0);
         set_blend(tr.blending);
+        m_bound_material = _m;
+        m_bound_size = {_tw, _th};
+        m_bound_traits = tr;
         return tr;
     }
 
@@ -612,17 +850,75 @@ private:
         float fog_end = std::min(_cam.m_far_clip, std::max(_cam.m_darkness_end, 0.01f));
         glUniform2f(p.loc("u_fog"), std::min(_cam.m_darkness_start, fog_end), fog_end);
         set_lights(p, _cam);
+        m_bound_material = nullptr;
         auto visible = [&](const renderer& r) {
             return r.m_visible && (_cam.m_culling_mask & (1 << (r.object().layer() & 31)));
         };
-        std::vector<blended_item> blended;
+        // What the camera sees: meshes outside its frustum are not drawn (the frustum's sides
+        // are widened by two pixels, more than vertex snapping moves a corner).
+        const mat4 view_proj = proj * view;
+        auto row = [&](int i) { return vec4(view_proj[0][i], view_proj[1][i], view_proj[2][i], view_proj[3][i]); };
+        const float kx = 1.0f + 4.0f / float(std::max(_tw, 1)), ky = 1.0f + 4.0f / float(std::max(_th, 1));
+        const vec4 planes[6] = {row(3) * kx + row(0), row(3) * kx - row(0), row(3) * ky + row(1),
+                                row(3) * ky - row(1), row(3) + row(2),      row(3) - row(2)};
+        struct placed {
+            mesh_renderer* r;
+            shader_traits tr;
+            vec3 centre, extent;  // world box
+        };
+        std::vector<placed> seen;
         for (mesh_renderer* r : m_meshes) {
             if (!visible(*r) || !r->m_mesh || r->m_mesh->positions.empty()) continue;
             const material* m = r->m_material.get();
-            shader_traits tr = traits_of(m ? m->shader() : "psx_lit");
+            const shader_traits tr = traits_of(m ? m->shader() : "psx_lit");
+            const gpu_mesh& g = upload_mesh(r->m_mesh);
+            const mat4& model = r->get_transform().local_to_world();
+            const vec3 c = vec3(model * vec4(g.local.center(), 1.0f));
+            const vec3 h = g.local.size() * 0.5f;
+            const vec3 e = glm::abs(vec3(model[0])) * h.x + glm::abs(vec3(model[1])) * h.y + glm::abs(vec3(model[2])) * h.z;
+            bool inside = true;
+            for (const vec4& pl : planes)
+                if (glm::dot(vec3(pl), c) + pl.w + glm::dot(glm::abs(vec3(pl)), e) < 0.0f) inside = false;
+            if (inside) seen.push_back({r, tr, c, e});
+        }
+        // Lit surfaces are black from the darkness's far end on. Over a black background such a
+        // mesh looks the same drawn or not, unless something not darkened lies behind it: it is
+        // left out when its nearest point is beyond the darkness and beyond everything else.
+        auto darkened = [](const shader_traits& _t) { return _t.lit && _t.mode <= 2; };
+        const color bg = _cam.m_background;
+        const bool black_behind = _cam.m_clear_mode == camera::clear_mode::solid_color && bg.r == 0.0f &&
+                                  bg.g == 0.0f && bg.b == 0.0f && bg.a == 1.0f;
+        auto near_distance = [&](const placed& _p) {
+            const vec3 d = glm::max(glm::abs(cam_pos - _p.centre) - _p.extent, vec3(0.0f));
+            return glm::length(d);
+        };
+        float others_far = 0.0f;
+        if (black_behind) {
+            for (const placed& pm : seen)
+                if (!darkened(pm.tr)) others_far = std::max(others_far, glm::length(glm::abs(cam_pos - pm.centre) + pm.extent));
+            for (line_renderer* l : m_lines)
+                if (visible(*l))
+                    for (int i = 0; i < 2; ++i)
+                        others_far = std::max(others_far, glm::distance(cam_pos, l->world_position(i)) +
+                                                              std::max(l->m_start_width, l->m_end_width) * l->m_width_multiplier);
+            for (particle_system* ps : m_particles) {
+                if (!visible(*ps)) continue;
+                const mat4 pm = ps->m_world_space ? mat4(1.0f) : ps->get_transform().local_to_world();
+                for (const auto& pt : ps->particles())
+                    others_far = std::max(others_far, glm::distance(cam_pos, vec3(pm * vec4(pt.position, 1.0f))) + pt.size);
+            }
+        }
+        std::vector<blended_item> blended;
+        for (const placed& pm : seen) {
+            mesh_renderer* r = pm.r;
+            const shader_traits tr = pm.tr;
+            if (black_behind && darkened(tr)) {
+                const float near = near_distance(pm);
+                if (near > fog_end && near > others_far) continue;
+            }
             auto draw = [this, r, _tw, _th, tr] {
                 bind_material(r->m_material.get(), _tw, _th);
-                const gpu_mesh& g = upload_mesh(*r);
+                const gpu_mesh& g = upload_mesh(r->m_mesh);
                 set_model(r->get_transform().local_to_world());
                 if (tr.mode == 2) {
                     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -704,8 +1000,8 @@ private:
 
     // ---- canvases -------------------------------------------------------------------------
     // The UI builds each canvas's draw list (ui::build_draw_list); here it is only submitted.
-    void draw_canvas(canvas& _cv, GLuint _fb, int _w, int _h) {
-        const ui_draw_list list = ui::build_draw_list(_cv);
+    void draw_canvas(const ui_draw_list& list, GLuint _fb, int _w, int _h, size_t _first_batch = 0) {
+        if (_first_batch >= list.batches.size()) return;
         glBindFramebuffer(GL_FRAMEBUFFER, _fb);
         glViewport(0, 0, _w, _h);
         glDisable(GL_DEPTH_TEST);
@@ -720,8 +1016,11 @@ private:
         const vec2 px_per_unit = list.size.x > 0 && list.size.y > 0
                                      ? vec2(float(_w) / list.size.x, float(_h) / list.size.y) : vec2(1.0f);
         std::vector<vertex> verts;
-        for (const ui_batch& b : list.batches) {
+        for (size_t bi = _first_batch; bi < list.batches.size(); ++bi) {
+            const ui_batch& b = list.batches[bi];
             if (b.index_count == 0) continue;
+            ui_rect clip;
+            if (!useful_clip(list, b, clip)) continue;
             verts.clear();
             verts.reserve(b.index_count);
             const vec3 n(0, 0, 1);
@@ -729,8 +1028,8 @@ private:
                 const ui_vertex& v = list.vertices[list.indices[i]];
                 verts.push_back(vertex{{v.position, 0}, n, {v.tint.r, v.tint.g, v.tint.b, v.tint.a}, v.uv});
             }
-            glScissor(GLint(std::floor(b.clip.x * px_per_unit.x)), GLint(std::floor(b.clip.y * px_per_unit.y)),
-                      GLsizei(std::ceil(b.clip.width * px_per_unit.x)), GLsizei(std::ceil(b.clip.height * px_per_unit.y)));
+            glScissor(GLint(std::floor(clip.x * px_per_unit.x)), GLint(std::floor(clip.y * px_per_unit.y)),
+                      GLsizei(std::ceil(clip.width * px_per_unit.x)), GLsizei(std::ceil(clip.height * px_per_unit.y)));
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, b.tex ? texture_id(b.tex) : texture_id(m_white));
             if (b.premultiplied) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -779,7 +1078,15 @@ private:
     std::vector<light*> m_lights;
     std::vector<vertex> m_vertices;
     std::unordered_map<uint64_t, gpu_texture> m_gpu_textures;
-    std::unordered_map<uint64_t, gpu_mesh> m_gpu_meshes;
+    std::unordered_map<const mesh*, gpu_mesh> m_gpu_meshes;
+    // By target render id: what canvas-only cameras last drew there.
+    std::unordered_map<uint64_t, target_memo> m_target_memos;
+    std::unordered_map<uint64_t, ui_rect> m_target_content;
+    program m_first_layer;
+    // The material whose uniforms and textures are bound in the current camera pass.
+    const material* m_bound_material = nullptr;
+    glm::ivec2 m_bound_size{0};
+    shader_traits m_bound_traits;
 };
 
 }  // namespace

@@ -154,6 +154,18 @@ void main() {
 }
 )";
 
+// The first camera picture on the window, over black: premultiplied by its alpha, so over black
+// it is its colour times the tint, and the window stays opaque. Written unblended to every pixel,
+// it needs no clear; a single plain texture fetch keeps llvmpipe on its fast path (a shader
+// blending several pictures in one pass measured slower there than this and one blended pass).
+inline const char* c_first_layer_fs = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_tex;
+uniform vec4 u_tint;
+out vec4 o_color;
+void main() { o_color = vec4(texture(u_tex, v_uv).rgb * u_tint.rgb, 1.0); }
+)";
+
 // A full-screen triangle from gl_VertexID.
 inline const char* c_fullscreen_vs = R"(#version 330 core
 out vec2 v_uv;

@@ -306,6 +306,42 @@ TEST_F(Render, CanvasTextIsDrawnIntoTheTwoDTarget) {
     EXPECT_GT(with_text.mean().y, without.mean().y + 3.0f) << "green glyphs over the black view";
 }
 
+// What cannot be seen is not drawn: a mesh behind the camera, or lit and wholly beyond the
+// darkness's far end (it would be black on black); such a mesh is drawn again when something
+// that darkness does not blacken lies behind it.
+TEST_F(Render, MeshesOutOfViewOrLostInTheDarkAreNotDrawn) {
+    load_tube(", \"darkness_start\": 12, \"darkness_end\": 28");
+    game_object* polyp = make("polyp");
+    polyp->add_component<mesh_renderer>()->m_mesh = resources::load<mesh>("models/polyp");
+    game_object* lamp = make("lamp");
+    auto* lamp_renderer = lamp->add_component<mesh_renderer>();
+    lamp_renderer->m_mesh = resources::load<mesh>("models/polyp");
+    lamp_renderer->set_shared_material(std::make_shared<material>("unlit"));
+    lamp_renderer->m_visible = false;
+    polyp->get_transform().set_position({0, 0.55f, 4});
+    frames(1);
+    const int seen = render::last_frame_stats().draw_calls;
+    const struct {
+        const char* where;
+        vec3 polyp;
+        bool lamp_behind;
+        int draws;
+    } cases[] = {
+        {"in front, in the light", {0, 0.55f, 4}, false, seen},
+        {"behind the camera", {0, 0.55f, -6}, false, seen - 1},
+        {"far off to the side", {40, 0.55f, 4}, false, seen - 1},
+        {"ahead beyond the darkness", {0, 0.55f, 60}, false, seen - 1},
+        {"beyond the darkness, an unlit mesh behind it", {0, 0.55f, 60}, true, seen + 1},
+    };
+    for (const auto& c : cases) {
+        polyp->get_transform().set_position(c.polyp);
+        lamp->get_transform().set_position(c.polyp + vec3(0, 0, 5));
+        lamp_renderer->m_visible = c.lamp_behind;
+        frames(1);
+        EXPECT_EQ(render::last_frame_stats().draw_calls, c.draws) << c.where;
+    }
+}
+
 TEST_F(Render, ParticlesAndLinesAreDrawnAsQuads) {
     load_json("fx", R"({ "objects": [
       { "name": "cam", "components": [ { "type": "camera" } ] },
