@@ -4,6 +4,7 @@
 //   drawing the same triangles once with a trivial shader (both read the frame back, which waits
 //   for llvmpipe to finish it);
 // - headless frames of the sandbox colon with 0, 100 and 500 kinematic or loose things;
+// - every stage's headless frame, and the heaviest's rendered frame at 854x480 and its load;
 // - start-up: the game started offscreen and headless until its first frame is done.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -12,6 +13,9 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <cmath>
 #include <memory>
@@ -21,6 +25,7 @@
 #include "reference/one_pass.h"
 #include "content/colon_test_tube.h"
 #include "core/thing_type.h"
+#include "engine/files.h"
 #include "engine/physics.h"
 #include "engine/prefab.h"
 #include "engine/resources.h"
@@ -180,6 +185,105 @@ void BM_reference_one_pass(benchmark::State& _state) {
     _state.counters["triangles"] = double(triangles.size() / 3);
 }
 BENCHMARK(BM_reference_one_pass)->Args({1280, 720})->Args({854, 480})->Unit(benchmark::kMillisecond);
+
+// ---- the stages ---------------------------------------------------------------------------------
+
+// The level sequence's step of each stage (persistence/help_lib_level.cpp).
+struct stage_step {
+    const char* name;
+    int seq;
+};
+constexpr stage_step c_stages[] = {{"level_1_1", 2},  {"level_1_2", 3},  {"level_1_3", 4},  {"level_2_1", 7},
+                                   {"level_2_2", 8},  {"level_2_3", 9},  {"level_3_1", 12}, {"level_3_2", 13},
+                                   {"level_3_3", 14}, {"level_4_1", 17}, {"level_4_2", 18}, {"level_4_3", 19},
+                                   {"level_5_1", 22}, {"level_5_2", 23}, {"level_5_3", 24}};
+
+// A data folder whose progress stands at the stage's step, as a player arriving there has.
+std::string stage_data_folder(int _seq) {
+    const std::string dir = "/tmp/peristalsis_bench_stage_" + std::to_string(_seq);
+    std::filesystem::create_directories(dir);
+    std::string sa;
+    for (int i = 0; i < 45; ++i) sa += i ? ",0" : "0";
+    std::ofstream(dir + "/pdata.colon") << "{\"seq\": " << _seq
+                                        << ", \"prog0\": [0, 0], \"prog1\": [0, 0], \"prog2\": [0, 0], \"prog3\": [0, 0], "
+                                           "\"prog4\": [0, 0], \"wh\": [0, 0, 0, 0, 0], \"sa\": ["
+                                        << sa << "]}\n";
+    return dir;
+}
+
+bool stage_loaded(const engine::runtime& _rt, const std::string& _scene) {
+    for (int i = 0; i < _rt.scene_count(); ++i)
+        if (_rt.get_scene_at(i).name() == _scene) return true;
+    return false;
+}
+
+// Loads the stage through the base scene; false when it never arrives.
+bool load_stage(engine::runtime& _rt, const stage_step& _s) {
+    engine::files::set_data_folder(stage_data_folder(_s.seq));
+    if (!_rt.load_scene_now("level_base_scene")) return false;
+    const std::string scene = std::string(_s.name) + "_scene";
+    for (int i = 0; i < 10 && !stage_loaded(_rt, scene); ++i) _rt.step_frame(c_frame);
+    return stage_loaded(_rt, scene);
+}
+
+void BM_stage_headless_frame(benchmark::State& _state) {
+    const stage_step& s = c_stages[_state.range(0)];
+    engine::resources::set_root(PERISTALSIS_SOURCE_RESOURCES);
+    auto rt = std::make_unique<engine::runtime>(engine::runtime_config{});
+    if (!load_stage(*rt, s)) return _state.SkipWithError("the stage is not on this build");
+    _state.SetLabel(s.name);
+    for (int i = 0; i < 120; ++i) rt->step_frame(c_frame);
+    for (auto _ : _state) rt->step_frame(c_frame);
+    _state.counters["bodies"] = double(engine::physics::stats().bodies);
+    rt.reset();
+}
+
+void BM_stage_offscreen_frame_854x480(benchmark::State& _state) {
+    const stage_step& s = c_stages[_state.range(0)];
+    offscreen_run run(854, 480, true);
+    if (!run.error.empty()) return _state.SkipWithError(run.error.c_str());
+    if (!load_stage(*run.rt, s)) return _state.SkipWithError("the stage is not on this build");
+    _state.SetLabel(s.name);
+    for (int i = 0; i < 120; ++i) run.rt->step_frame(c_frame);
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    const double cpu0 = process_cpu_seconds();
+    for (auto _ : _state) {
+        run.rt->step_frame(c_frame);
+        engine::render::read_frame(pixels, w, h);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    _state.counters["all_threads_cpu_ms"] = (process_cpu_seconds() - cpu0) * 1e3 / double(_state.iterations());
+    const auto stats = engine::render::last_frame_stats();
+    _state.counters["triangles"] = double(stats.triangles);
+    _state.counters["draw_calls"] = double(stats.draw_calls);
+}
+
+// From asking for the base scene to the stage's scene being there, offscreen (models, meshes,
+// templates and the first uploads included).
+void BM_stage_load(benchmark::State& _state) {
+    const stage_step& s = c_stages[_state.range(0)];
+    _state.SetLabel(s.name);
+    for (auto _ : _state) {
+        offscreen_run run(854, 480, true);
+        if (!run.error.empty()) return _state.SkipWithError(run.error.c_str());
+        engine::resources::clear_cache();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!load_stage(*run.rt, s)) return _state.SkipWithError("the stage is not on this build");
+        run.rt->step_frame(c_frame);
+        _state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+}
+
+// Every stage's headless frame (to find the heaviest); the heaviest rendered and loaded.
+void every_stage(benchmark::internal::Benchmark* _b) {
+    for (int i = 0; i < int(std::size(c_stages)); ++i) _b->Arg(i);
+}
+BENCHMARK(BM_stage_headless_frame)->Apply(every_stage)->Unit(benchmark::kMicrosecond);
+// The heaviest stage's headless frame on the build measured at the time of writing (bench/README.md).
+constexpr int c_heaviest = 7;  // level_3_2
+BENCHMARK(BM_stage_offscreen_frame_854x480)->Arg(c_heaviest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_stage_load)->Arg(c_heaviest)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // ---- start-up ---------------------------------------------------------------------------------
 

@@ -84,14 +84,10 @@ void load_font() {
         s_font.error = "ui: cannot open the font " + s_font.path;
         return;
     }
-    s_font.atlas = std::make_shared<texture2d>(c_atlas_size, c_atlas_size, color::clear());
+    // White everywhere; the alpha is the coverage.
+    s_font.atlas = std::make_shared<texture2d>(c_atlas_size, c_atlas_size, color(1.0f, 1.0f, 1.0f, 0.0f));
     s_font.atlas->m_name = "font_atlas";
     s_font.atlas->m_nearest = true;
-    // White everywhere; the alpha is the coverage.
-    for (size_t i = 0; i < s_font.atlas->m_pixels.size(); i += 4) {
-        s_font.atlas->m_pixels[i] = s_font.atlas->m_pixels[i + 1] = s_font.atlas->m_pixels[i + 2] = 255;
-        s_font.atlas->m_pixels[i + 3] = 0;
-    }
     s_font.loaded = true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -113,8 +114,10 @@ texture::~texture() {
 
 texture2d::texture2d(int _width, int _height, color _fill) {
     resize(_width, _height);
-    for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x) set_pixel(x, y, _fill);
+    // The fill's four bytes worked out once and copied along the rows (the font atlas alone is a
+    // million pixels).
+    const uint8_t px[4] = {to_byte(_fill.r), to_byte(_fill.g), to_byte(_fill.b), to_byte(_fill.a)};
+    for (size_t i = 0; i < m_pixels.size(); i += 4) std::memcpy(&m_pixels[i], px, 4);
 }
 
 void texture2d::resize(int _width, int _height) {
