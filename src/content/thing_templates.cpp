@@ -52,16 +52,22 @@ double r4(double _v) { return std::round(_v * 10000.0) / 10000.0; }
 
 json vec(double _x, double _y, double _z) { return json::array({r4(_x), r4(_y), r4(_z)}); }
 
-// A collider round the model's bounds; thin blades and wires still get a body the tools' rays
-// can hit.
-json collider(const std::string& _model, col::collider_shape _shape) {
+// No box collider of a thing that can fly loose is thinner than this. A body falls about this
+// far in one physics step when it lands from its own height, and a flat box that sinks past its
+// middle into a wall in a single step is pushed out of the far side: a coin 0.03 thick fell
+// through the colon. (Round shapes are pushed back along the wall's face, whatever their size.)
+constexpr double c_min_loose_box_size = 0.1;
+
+// A collider round the model's bounds, at least `_min_size` across; thin blades and wires still
+// get a body the tools' rays can hit.
+json collider(const std::string& _model, col::collider_shape _shape, double _min_size = 0.02) {
     const auto mesh = engine::resources::load<engine::mesh>("models/" + _model);
     const engine::vec3 lo = mesh ? mesh->local_bounds.min : engine::vec3(0.0f);
     const engine::vec3 hi = mesh ? mesh->local_bounds.max : engine::vec3(0.0f);
     double centre[3], size[3];
     for (int i = 0; i < 3; ++i) {
         centre[i] = (double(lo[i]) + double(hi[i])) / 2.0;
-        size[i] = std::max(double(hi[i]) - double(lo[i]), 0.02);
+        size[i] = std::max(double(hi[i]) - double(lo[i]), _min_size);
     }
     json c = json::object();
     if (_shape == col::collider_shape::sphere) {
@@ -124,7 +130,9 @@ json thing_template(const game::thing_kind& _kind) {
     o["name"] = name;
     o["layer"] = _kind.m_layer;
     if (t.m_scale != 1.0f) o["scale"] = vec(t.m_scale, t.m_scale, t.m_scale);
-    o["components"] = json::array({body(!_kind.has(col::loose)), collider(name, t.m_shape), renderer(name)});
+    const bool flies_loose = _kind.has(col::loose) || _kind.has(col::pluck);
+    const double min_size = flies_loose && t.m_shape == col::collider_shape::box ? c_min_loose_box_size : 0.02;
+    o["components"] = json::array({body(!_kind.has(col::loose)), collider(name, t.m_shape, min_size), renderer(name)});
     if (!t.m_component.empty()) o["components"].push_back(component(t.m_component));
     // The door times its swing by its creak, which it plays from its own source.
     if (name == "door") {
