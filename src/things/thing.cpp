@@ -367,7 +367,12 @@ void thing::gib_and_explode(vec3 _position) {
 }
 
 void thing::enable_blood_fountain() {
-    if (m_blood_fountain) m_blood_fountain->object().set_active(true);
+    if (!m_blood_fountain) return;
+    // It wakes where the wall is now (a pull that tore this thing out has stretched it), so its
+    // body starts there: woken on the resting wall, its first ride out to the stretched one
+    // would be a sweep through the wound, and through what was just torn out of it.
+    m_blood_fountain->move_with_colon();
+    m_blood_fountain->object().set_active(true);
 }
 
 void thing::enable_blood_explosion(vec3 _position) {

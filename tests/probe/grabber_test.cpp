@@ -5,6 +5,7 @@
 #include "engine/physics.h"
 #include "probe/gameplay_camera.h"
 #include "probe/grabber.h"
+#include "things/blood_fountain.h"
 #include "things/thing.h"
 #include "tools_fixture.h"
 
@@ -196,3 +197,23 @@ TEST_F(Grabber, APressIntoEmptySpaceClosesTheJawsAtFullReachAndTakesNothing) {
 }
 
 }  // namespace
+
+// The wound a nail leaves opens where the stretched wall is at that moment, on the nail: its
+// fountain does not wake on the resting wall and sweep out through the nail on its first step.
+TEST_F(Grabber, ANailTornOutOpensItsFountainOnTheStretchedWallWhereTheNailIs) {
+    grabber& g = ready(tools_test::thing_at("steel_nail", {0, -1.95f, 1.2f}));
+    thing* nail = thing_named("steel_nail");
+    ASSERT_NE(nail, nullptr);
+    look(nail->m_rigidbody->position() - camera_position());
+    hold_fire(true);
+    run(1);
+    ASSERT_EQ(g.m_active_thing, nail);
+    for (int i = 0; i < 60 && !nail->m_is_plucked; ++i) back_away({0, 0, -0.05f}, 1);
+    ASSERT_TRUE(nail->m_is_plucked);
+    ASSERT_NE(nail->m_blood_fountain, nullptr);
+    EXPECT_TRUE(nail->m_blood_fountain->object().active_self());
+    // The wall under the nail was pulled well out of its resting place, and the wound is there.
+    const vec3 wound = nail->m_blood_fountain->get_transform().position();
+    EXPECT_GT(glm::distance(wound, nail->m_blood_fountain->m_start_position), 1.0f);
+    EXPECT_LT(glm::distance(wound, nail->m_rigidbody->position()), 0.2f);
+}
