@@ -22,7 +22,7 @@ public:
     void start() override;
     void on_flush_completion() override;
     // The cutter and the laser call it when its hit points run out.
-    void on_death();
+    void on_death() override;
 
     // It went off (the stage is ending through its blast).
     bool m_has_exploded = false;

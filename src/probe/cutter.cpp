@@ -223,6 +223,7 @@ int32_t cutter::cut(thing& _thing, const tool_aim& _aim, bool& _end_frame) {
             if (_thing.m_hp < 0.0f) {
                 // The shell's own death handler takes the stage from here (it belongs to the
                 // shell); the drill falls silent and this frame ends.
+                _thing.on_death();
                 if (servo_sound_audio_source* servo = help_lib::get_servo_sound())
                     servo->stop_playing_if_already_playing();
                 if (m_blade_audio) help_lib::stop_audio_if_playing(*m_blade_audio);

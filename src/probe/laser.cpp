@@ -197,6 +197,7 @@ void laser::burn(thing& _thing, const tool_aim& _aim, bool& _end_frame) {
             if (_thing.m_hp < 0.0f) {
                 // The shell's own death handler takes the stage from here; the beam falls silent
                 // and this frame ends.
+                _thing.on_death();
                 if (m_beam_audio) help_lib::stop_audio_if_playing(*m_beam_audio);
                 _end_frame = true;
             }

@@ -75,6 +75,8 @@ public:
     virtual void on_damaged() {}
     virtual void on_damaged(engine::vec3 _point) {}
     virtual void on_snap_back() {}
+    // Worn down by the cutter or the laser, for a kind whose end is its own (the shell's blast).
+    virtual void on_death() {}
 
     // ---- the grabber
     void attach_to_grabber(engine::transform* _new_parent);

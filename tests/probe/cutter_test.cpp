@@ -7,6 +7,7 @@
 #include "engine/render.h"
 #include "probe/cutter.h"
 #include "probe/gameplay_camera.h"
+#include "creatures/shell.h"
 #include "tools_fixture.h"
 
 using namespace engine;
@@ -100,6 +101,22 @@ TEST_F(Cutter, AnEggSackAtExactlyZeroSurvivesThatFrameAndBurstsOnTheNext) {
     EXPECT_FALSE(sack->object().active_self());
     // Cream, not blood: the blade stays clean.
     EXPECT_EQ(blade_look(c), c.m_clean_texture);
+}
+
+TEST_F(Cutter, DrillingAShotgunShellDownSetsItOffAfterItsContactHealth) {
+    ready(tools_test::thing_at("shotgun_shell", {0, -0.08f, 1.5f}));
+    thing* t = thing_named("shotgun_shell");
+    ASSERT_NE(t, nullptr);
+    auto* shell = t->object().get_component<game::shell>();
+    ASSERT_NE(shell, nullptr);
+    aim_at(*t);
+    hold_fire(true);
+    // The press frame and the thrust, then 0.3 s of contact at a frame's time each.
+    run(1 + 13 + 17);
+    EXPECT_FALSE(shell->m_has_exploded) << "went off before its 0.3 s of contact";
+    run(5);
+    EXPECT_TRUE(shell->m_has_exploded);
+    EXPECT_LT(shell->m_hp, 0.0f);
 }
 
 TEST_F(Cutter, HoldingOnTheWallOpensAWoundEvery1Point5SecondsOnlyAwayFromTheLastOne) {

@@ -10,6 +10,7 @@
 #include "probe/laser.h"
 #include "probe/tool.h"
 #include "things/thing.h"
+#include "creatures/shell.h"
 #include "tools_fixture.h"
 
 using namespace engine;
@@ -30,6 +31,14 @@ protected:
         return *l;
     }
     game::colon& wall() { return *game::help_lib::get_colon(); }
+    // Runs until the thing's contact health is at most `_hp`; the frames it took, or -1.
+    int step_until_thing_worn(thing& _t, float _hp) {
+        for (int i = 1; i <= 300; ++i) {
+            run(1);
+            if (_t.m_hp <= _hp) return i;
+        }
+        return -1;
+    }
     void aim_at(thing& _t) {
         run(150);
         look(_t.m_rigidbody->position() - camera_position());
@@ -171,6 +180,24 @@ TEST_F(Laser, ABloodFountainIsCauterisedAndTheWallsWoundTimerReset) {
     EXPECT_FLOAT_EQ(wall().m_hp, 1.5f);
     EXPECT_GT(burnt_near(at, 1.5f), 0);
     EXPECT_TRUE(l.m_poof_audio->is_playing());
+}
+
+TEST_F(Laser, BurningAShotgunShellDownSetsItOff) {
+    laser& l = ready(tools_test::thing_at("shotgun_shell", {0, -1.9f, 1.6f}));
+    thing* t = thing_named("shotgun_shell");
+    ASSERT_NE(t, nullptr);
+    auto* shell = t->object().get_component<game::shell>();
+    ASSERT_NE(shell, nullptr);
+    aim_at(*shell);
+    ASSERT_EQ(game::tool_motion::aim(5.5f, false).m_thing, shell);
+    hold_fire(true);
+    // Spun up, then its 0.3 s of contact: not yet gone off a few frames before that is used up.
+    ASSERT_GT(step_until_thing_worn(*shell, 0.05f), 0);
+    EXPECT_FALSE(shell->m_has_exploded);
+    run(10);
+    EXPECT_TRUE(shell->m_has_exploded);
+    EXPECT_LT(shell->m_hp, 0.0f);
+    EXPECT_FALSE(l.m_beam_audio->is_playing());
 }
 
 TEST_F(Laser, PuttingTheLaserAwayFadesTheBeamAndSilencesIt) {
