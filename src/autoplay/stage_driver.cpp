@@ -1,0 +1,314 @@
+#include "autoplay/stage_driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "autoplay/aiming.h"
+#include "autoplay/steering.h"
+#include "engine/scene.h"
+#include "flow/level_controller.h"
+#include "probe/grabber.h"
+#include "things/thing.h"
+
+namespace game::autoplay {
+
+using engine::vec3;
+namespace in = engine::input;
+
+namespace {
+
+// How long one thing may take before it is passed by, and how often the approach changes.
+constexpr double c_target_time_limit = 40.0;
+constexpr double c_scan_time_limit = 20.0;
+constexpr double c_variant_time = 8.0;
+// Turning speed of the hand, degrees per frame at most.
+constexpr float c_turn_step = 6.0f;
+// Within this many waypoint steps of a thing the probe leaves the centre line for it.
+constexpr float c_near_steps = 2.2f;
+constexpr double c_key_repeat = 0.6;
+
+const in::key c_tool_keys[6] = {in::key::d0, in::key::d1, in::key::d2, in::key::d3, in::key::d4, in::key::d5};
+
+const char* plan_verb(plan _p) {
+    switch (_p) {
+        case plan::scan: return "scanning";
+        case plan::cut: return "drilling";
+        case plan::burn: return "burning";
+        case plan::pull: return "pulling";
+        case plan::flush: return "flushing";
+        default: return "passing";
+    }
+}
+
+}  // namespace
+
+stage_driver::stage_driver(stage_settings _s) : m_settings(_s), m_rng(_s.m_seed * 2654435761u + 17u) {}
+
+bool stage_driver::scanned(thing_type _kind) const {
+    return kind_scanned(_kind) || m_scanned_here.count(int32_t(_kind)) > 0;
+}
+
+void stage_driver::update(const stage_view& _v, controls& _c, double _now) {
+    if (m_started < 0.0) {
+        m_started = _now;
+        m_last_progress = _now;
+    }
+    if (_v.m_removed > m_removed) progress(_now);
+    m_removed = _v.m_removed;
+    m_total = _v.m_total;
+    m_still_there.clear();
+    m_out_of_reach = 0;
+    for (const thing_view& t : _v.m_things) m_out_of_reach += !m_left.count(t.m_object) && m_outside.count(t.m_object);
+    for (const thing_view& t : _v.m_things)
+        if (!m_left.count(t.m_object))
+            m_still_there += (m_still_there.empty() ? "" : ", ") + t.m_object->name() +
+                             (m_outside.count(t.m_object) ? " (outside the tube)" : "");
+    if (_v.m_game_state != m_last_state) {
+        progress(_now);
+        m_last_state = _v.m_game_state;
+    }
+    switch (_v.m_game_state) {
+        case level_controller::c_play_state: play(_v, _c, _now); break;
+        case level_controller::c_wait_state:
+            // A panel wants the player: a tool's description, a scan result, the shell's end.
+            m_doing = "waiting for a panel to close";
+            _c.fire(false);
+            if (m_plan == plan::scan && m_target) {
+                for (const thing_view& t : _v.m_things)
+                    if (t.m_object == m_target) m_scanned_here.insert(int32_t(t.m_kind));
+            }
+            if (_now - m_last_continue > 0.5) {
+                _c.tap(in::key::enter);
+                m_last_continue = _now;
+            }
+            break;
+        case level_controller::c_pause_state:
+            m_doing = "leaving the pause menu";
+            _c.fire(false);
+            if (_now - m_last_continue > 1.0) {
+                _c.tap(in::key::escape);
+                m_last_continue = _now;
+            }
+            break;
+        default:
+            m_doing = "waiting for the stage to fade";
+            _c.fire(false);
+            break;
+    }
+}
+
+void stage_driver::play(const stage_view& _v, controls& _c, double _now) {
+    if (!_v.m_probe.m_present) return;
+    for (const thing_view& t : _v.m_things) {
+        if (m_seen.insert(t.m_object).second) {
+            std::uniform_real_distribution<float> u(0.0f, 1.0f);
+            if (u(m_rng) < m_settings.m_leave) m_left.insert(t.m_object);
+        }
+    }
+    const route_map route(_v.m_route);
+    const float here = route.progress(_v.m_probe.m_position);
+    if (here > m_best_progress + 1.0f) {
+        m_best_progress = here;
+        progress(_now);
+    }
+    const thing_view* t = pick_target(_v, _now);
+    if (t) work_on(_v, *t, _c, _now);
+    else go_to_exit(_v, _c, _now);
+}
+
+const thing_view* stage_driver::pick_target(const stage_view& _v, double _now) {
+    const route_map route(_v.m_route);
+    const float here = route.progress(_v.m_probe.m_position);
+    // The current one while it is still there and something can be done about it.
+    const thing_view* current = nullptr;
+    for (const thing_view& t : _v.m_things)
+        if (t.m_object == m_target) current = &t;
+    // Only what lies loose can have fallen through the wall; fixed things sit in it.
+    if (current && current->m_loose && outside_tube(route, current->m_position, 0.3f)) {
+        m_outside.insert(m_target);
+        current = nullptr;
+    }
+    if (current) {
+        const plan p = plan_for(*current, scanned(current->m_kind), m_settings.m_burst_shell);
+        const double limit = p == plan::scan ? c_scan_time_limit : c_target_time_limit;
+        if (p != plan::none && _now - m_target_since < limit) {
+            if (p != m_plan) {
+                // Same thing, next step (scanned, then removed; pulled loose, then washed away).
+                if (m_steps.insert({m_target, int32_t(p)}).second) progress(_now);
+                m_plan = p;
+                m_target_since = _now;
+                m_pulling = false;
+            }
+            return current;
+        }
+        if (p == plan::scan) {
+            m_scanned_here.insert(int32_t(current->m_kind));  // looked at long enough
+        } else if (p != plan::none && ends_stage(current->m_kind)) {
+            // The way out of the stage: try again from the start, other approaches and all.
+            m_target_since = _now;
+            return current;
+        } else if (p != plan::none) {
+            m_given_up.insert(m_target);
+        }
+    }
+    // The nearest along the tube, a little in favour of what lies ahead; things that end the
+    // stage only when nothing else is left.
+    const thing_view* best = nullptr;
+    float best_cost = 1e30f;
+    for (int pass = 0; pass < 2 && !best; ++pass)
+        for (const thing_view& t : _v.m_things) {
+            if (m_left.count(t.m_object) || m_given_up.count(t.m_object)) continue;
+            // Fallen through the wall: out of every tool's reach.
+            if (t.m_loose && outside_tube(route, t.m_position, 0.3f)) {
+                m_outside.insert(t.m_object);
+                continue;
+            }
+            m_outside.erase(t.m_object);
+            if ((pass == 0) == ends_stage(t.m_kind)) continue;
+            if (plan_for(t, scanned(t.m_kind), m_settings.m_burst_shell) == plan::none) continue;
+            const float along = route.progress(t.m_position) - here;
+            const float cost = std::abs(along) + (along < -1.5f ? 4.0f : 0.0f) +
+                               0.3f * glm::length(t.m_position - _v.m_probe.m_position);
+            if (cost < best_cost) {
+                best_cost = cost;
+                best = &t;
+            }
+        }
+    if (best && best->m_object != m_target) {
+        m_target = best->m_object;
+        m_plan = plan_for(*best, scanned(best->m_kind), m_settings.m_burst_shell);
+        m_target_since = _now;
+        m_pulling = false;
+        // Taking on something new is progress; going back to an old one is not.
+        if (m_taken.insert(m_target).second) progress(_now);
+    }
+    if (!best) m_target = nullptr;
+    return best;
+}
+
+void stage_driver::travel(const stage_view& _v, float _to_progress, controls& _c) {
+    const route_map route(_v.m_route);
+    const probe_view& p = _v.m_probe;
+    const float here = route.progress(p.m_position);
+    const float dir = _to_progress > here ? 1.0f : -1.0f;
+    const float step = std::min(2.0f, std::abs(_to_progress - here));
+    const int i = int(std::floor(here + dir * step + (dir > 0 ? 0.999f : 0.0f)));
+    const vec3 goal = route.point(i);
+    // Look where it goes; move once it faces roughly that way.
+    _c.move_mouse(mouse_towards(p, goal - p.m_position, c_turn_step));
+    if (aim_error(p, goal) < 35.0f) move_to(_c, p, goal, 2.6f, 0.4f);
+    else move_to(_c, p, p.m_position, 2.6f, 0.4f);
+}
+
+void stage_driver::work_on(const stage_view& _v, const thing_view& _t, controls& _c, double _now) {
+    const route_map route(_v.m_route);
+    const probe_view& p = _v.m_probe;
+    const float here = route.progress(p.m_position);
+    const float there = route.progress(_t.m_position);
+    const int32_t tool = tool_for(m_plan);
+    m_doing = std::string(plan_verb(m_plan)) + " " + _t.m_object->name();
+
+    // The tool first (a switch takes half a second; a first use shows its description).
+    if (_v.m_weapon != tool && !_v.m_switching) {
+        _c.fire(false);
+        if (_now - m_last_tool_press > c_key_repeat) {
+            _c.tap(c_tool_keys[tool]);
+            m_last_tool_press = _now;
+        }
+    }
+    if (std::abs(there - here) > c_near_steps && !m_pulling) {
+        _c.fire(false);
+        travel(_v, there, _c);
+        return;
+    }
+    const int variant = int((_now - m_target_since) / c_variant_time);
+    const vec3 spot = approach_point(route, _t.m_position, standoff_of(m_plan), variant);
+    _c.move_mouse(mouse_towards(p, _t.m_position - p.m_position, c_turn_step));
+
+    const bool ready = _v.m_weapon == tool && !_v.m_switching;
+    const bool on_target = p.m_ray_hit && p.m_ray_thing == _t.m_thing && p.m_ray_distance <= reach_of(m_plan);
+    if (on_target) m_last_hit = _now;
+
+    if (m_plan == plan::pull) {
+        grabber* g = grabber::get();
+        const bool gripping = g && g->m_active_thing == _t.m_thing && g->m_is_deforming_colon;
+        if (m_pulling) {
+            // Hold on and back away down the line of the grip until the wall lets it go.
+            _c.fire(true);
+            const vec3 away = glm::normalize(p.m_position - _t.m_position + vec3(1e-6f));
+            move_to(_c, p, m_pull_from + away * 2.5f, 2.0f, 0.2f);
+            if (!gripping || glm::length(p.m_position - m_pull_from) > 2.4f) {
+                m_pulling = false;
+                _c.fire(false);
+            }
+            return;
+        }
+        move_to(_c, p, spot, 2.0f, 0.35f);
+        if (ready && on_target && !_c.fire_held()) {
+            _c.fire(true);
+            m_fire_for = m_target;
+            m_tools_used |= 1u << tool;
+        } else if (_c.fire_held() && gripping) {
+            m_pulling = true;
+            m_pull_from = p.m_position;
+            _c.fire(true);
+        } else {
+            _c.fire(false);
+        }
+        return;
+    }
+
+    // The drill's arm needs room to thrust: too close, back off first.
+    if (m_plan == plan::cut && p.m_ray_hit && p.m_ray_distance < 1.25f) {
+        _c.fire(false);
+        move_to(_c, p, p.m_position - p.m_forward * 0.6f, 1.5f, 0.1f);
+        return;
+    }
+    move_to(_c, p, spot, 2.0f, 0.35f);
+    // A new thing gets a new press: the tools act on the press (the drill's thrust).
+    if (_c.fire_held() && m_fire_for != m_target) {
+        _c.fire(false);
+        return;
+    }
+    // Keep firing through a moment's wobble off the target (the drill shakes the view).
+    const bool fire = ready && (on_target || (_c.fire_held() && _now - m_last_hit < 0.3));
+    _c.fire(fire);
+    if (fire) {
+        m_tools_used |= 1u << tool;
+        m_fire_for = m_target;
+    }
+}
+
+void stage_driver::go_to_exit(const stage_view& _v, controls& _c, double _now) {
+    _c.fire(false);
+    const route_map route(_v.m_route);
+    const probe_view& p = _v.m_probe;
+    if (_v.m_next_level_panel) {
+        m_doing = "taking the next-level panel";
+        if (_now - m_last_continue > 0.5) {
+            _c.tap(in::key::enter);
+            m_last_continue = _now;
+        }
+        move_to(_c, p, p.m_position, 2.0f, 0.3f);
+        return;
+    }
+    if (_v.m_exits.empty()) {
+        m_doing = "nothing left it can remove, and the stage has no end trigger";
+        move_to(_c, p, p.m_position, 2.0f, 0.3f);
+        return;
+    }
+    // The nearest exit along the tube.
+    vec3 exit = _v.m_exits.front();
+    for (const vec3& e : _v.m_exits)
+        if (glm::length(e - p.m_position) < glm::length(exit - p.m_position)) exit = e;
+    m_doing = "flying to the end of the stage";
+    const float there = route.progress(exit);
+    if (std::abs(there - route.progress(p.m_position)) > 1.5f) {
+        travel(_v, there, _c);
+        return;
+    }
+    _c.move_mouse(mouse_towards(p, exit - p.m_position, c_turn_step));
+    move_to(_c, p, exit, 2.0f, 0.2f);
+}
+
+}  // namespace game::autoplay

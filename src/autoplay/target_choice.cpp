@@ -1,0 +1,59 @@
+#include "autoplay/target_choice.h"
+
+#include "core/help_lib_constants.h"
+#include "core/help_lib_rules.h"
+
+namespace game::autoplay {
+
+int32_t tool_for(plan _p) {
+    switch (_p) {
+        case plan::scan: return help_lib::c_weapon_scanner;
+        case plan::pull: return help_lib::c_weapon_grabber;
+        case plan::cut: return help_lib::c_weapon_cutter;
+        case plan::burn: return help_lib::c_weapon_laser;
+        case plan::flush: return help_lib::c_weapon_flusher;
+        default: return help_lib::c_weapon_none;
+    }
+}
+
+const char* tool_name(int32_t _tool) {
+    static const char* const c_names[] = {"none", "scanner", "grabber", "cutter", "laser", "flusher"};
+    return _tool >= 0 && _tool <= 5 ? c_names[_tool] : "?";
+}
+
+float reach_of(plan _p) {
+    switch (_p) {
+        case plan::cut: return 2.9f;
+        case plan::pull: return 2.9f;
+        case plan::none: return 0.0f;
+        default: return 5.4f;
+    }
+}
+
+float standoff_of(plan _p) {
+    switch (_p) {
+        case plan::cut: return 1.5f;
+        case plan::pull: return 1.5f;
+        case plan::scan: return 2.2f;
+        default: return 2.0f;
+    }
+}
+
+bool ends_stage(thing_type _kind) {
+    return _kind == thing_type::ring || _kind == thing_type::pearl || _kind == thing_type::shotgun_shell ||
+           _kind == thing_type::tubby_gib;
+}
+
+plan plan_for(const thing_view& _t, bool _scanned, bool _burst_shell) {
+    const thing_type k = _t.m_kind;
+    if (k == thing_type::none || _t.m_flushing || _t.m_grabbed) return plan::none;
+    if (!_scanned) return plan::scan;
+    if (k == thing_type::shotgun_shell && _burst_shell) return plan::cut;
+    if (k == thing_type::blood_fountain || k == thing_type::fatberg) return plan::burn;
+    if (help_lib::can_gib(k)) return plan::cut;
+    if (_t.m_loose || k == thing_type::pearl) return plan::flush;
+    if (help_lib::is_pluckable(k)) return plan::pull;
+    return plan::none;
+}
+
+}  // namespace game::autoplay
