@@ -5,6 +5,7 @@
 # removed. Stage 1-1 must be cleared completely, and leaving half alone must record about half.
 # New stages are picked up as they are added. Prints the time each one takes.
 set -u
+source "$(dirname "$0")/progress_file.sh"
 exe="$1"
 src="$2"
 fails=0
@@ -34,8 +35,7 @@ play() {
   shift 3
   local dir="$tmp/$tag"
   mkdir -p "$dir"
-  printf '{"seq": %d, "prog0": [0, 0], "prog1": [0, 0], "prog2": [0, 0], "prog3": [0, 0], "prog4": [0, 0], "wh": [0, 0, 0, 0, 0], "sa": [%s]}\n' \
-    "$step" "$(printf '0,%.0s' $(seq 44))0" >"$dir/pdata.colon"
+  progress_file "$dir/pdata.colon" "$step"
   local t0 rc t1
   t0=$(date +%s.%N)
   "$exe" --headless --seed 5 --data-dir "$dir" --scene level_base_scene --autoplay --autoplay-until next "$@" \

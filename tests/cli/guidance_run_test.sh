@@ -5,6 +5,7 @@
 # spurting wound shut to the flush hint; d-pad switches to the cutter and the laser each spend
 # one of their uses in the preference file.
 set -u
+source "$(dirname "$0")/progress_file.sh"
 exe="$1"
 fails=0
 tmp=$(mktemp -d)
@@ -12,8 +13,7 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL $1"; fails=$((fails + 1)); }
 
 mkdir -p "$tmp/data"
-printf '{"seq": 2, "prog0": [0, 0], "prog1": [0, 0], "prog2": [0, 0], "prog3": [0, 0], "prog4": [0, 0], "wh": [0, 0, 0, 0, 0], "sa": [%s]}\n' \
-  "$(printf '0,%.0s' $(seq 44))0" >"$tmp/data/pdata.colon"
+progress_file "$tmp/data/pdata.colon" 2
 # What a new game leaves in the store: eight uses of every counted tool.
 echo '{"Property0": 8, "Property1": 8, "Property2": 8, "Property3": 8}' >"$tmp/data/prefs.json"
 cat >"$tmp/script.txt" <<SCRIPT

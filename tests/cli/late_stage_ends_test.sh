@@ -4,6 +4,7 @@
 # door, in 4-2), the pearl washed out of its opened scallop (3-3), the tubby drilled apart and
 # its remains washed away (4-3). A stage that ended has saved the next step.
 set -u
+source "$(dirname "$0")/progress_file.sh"
 exe="$1"
 fails=0
 tmp=$(mktemp -d)
@@ -14,8 +15,7 @@ fail() { echo "FAIL $1"; fails=$((fails + 1)); }
 run() {
   local name="$1" step="$2" script="$3"
   mkdir -p "$tmp/$name"
-  printf '{"seq": %d, "prog0": [0, 0], "prog1": [0, 0], "prog2": [0, 0], "prog3": [0, 0], "prog4": [0, 0], "wh": [1, 1, 1, 1, 1], "sa": [%s]}\n' \
-    "$step" "$(printf '0,%.0s' $(seq 44))0" >"$tmp/$name/pdata.colon"
+  progress_file "$tmp/$name/pdata.colon" "$step" 1
   printf '%s\n' "$script" >"$tmp/$name.script"
   "$exe" --headless --data-dir "$tmp/$name" --scene level_base_scene --input-script "$tmp/$name.script" \
     >"$tmp/$name.out" 2>"$tmp/$name.err" || { fail "$name: exit $?"; cat "$tmp/$name.err"; }

@@ -5,6 +5,7 @@
 # the face at each waiting place and then kills the monster; the flusher washes its remains
 # away, which ends the stage: the step moves on to the final scene's row.
 set -u
+source "$(dirname "$0")/progress_file.sh"
 exe="$1"
 fails=0
 tmp=$(mktemp -d)
@@ -14,8 +15,7 @@ fail() { echo "FAIL $1"; fails=$((fails + 1)); }
 run() {
   local name="$1" step="$2"
   mkdir -p "$tmp/$name"
-  printf '{"seq": %d, "prog0": [0, 0], "prog1": [0, 0], "prog2": [0, 0], "prog3": [0, 0], "prog4": [0, 0], "wh": [1, 1, 1, 1, 1], "sa": [%s]}\n' \
-    "$step" "$(printf '0,%.0s' $(seq 44))0" >"$tmp/$name/pdata.colon"
+  progress_file "$tmp/$name/pdata.colon" "$step" 1
   printf '%s\n' "$3" >"$tmp/$name/script.txt"
   "$exe" --headless --data-dir "$tmp/$name" --scene level_base_scene --input-script "$tmp/$name/script.txt" \
     >"$tmp/$name/out" 2>"$tmp/$name/err" || { fail "$name: exit $?"; tail -20 "$tmp/$name/err"; }

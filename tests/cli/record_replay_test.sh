@@ -3,6 +3,7 @@
 # flown, looked about and drilled by hand (keys, mouse motion, a tap, the fire button), then
 # replayed from the recording alone; every object's position and rotation match at the last frame.
 set -u
+source "$(dirname "$0")/progress_file.sh"
 exe="$1"
 fails=0
 tmp=$(mktemp -d)
@@ -11,8 +12,7 @@ fail() { echo "FAIL $1"; fails=$((fails + 1)); }
 
 progress() {
   mkdir -p "$1"
-  printf '{"seq": 2, "prog0": [0, 0], "prog1": [0, 0], "prog2": [0, 0], "prog3": [0, 0], "prog4": [0, 0], "wh": [0, 0, 0, 0, 0], "sa": [%s]}\n' \
-    "$(printf '0,%.0s' $(seq 44))0" >"$1/pdata.colon"
+  progress_file "$1/pdata.colon" 2
 }
 progress "$tmp/a"
 progress "$tmp/b"

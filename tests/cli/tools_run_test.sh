@@ -5,6 +5,7 @@
 # the sweet loose, carries it and puts it down, the laser cauterises the spouting wound and the
 # flusher washes the sweet away; each removal shows in the dumps and the count of removed ailments.
 set -u
+source "$(dirname "$0")/progress_file.sh"
 exe="$1"
 here=$(cd "$(dirname "$0")" && pwd)
 fails=0
@@ -13,8 +14,7 @@ trap '[ -n "${KEEP_TMP:-}" ] || rm -rf "$tmp"' EXIT
 fail() { echo "FAIL $1"; fails=$((fails + 1)); }
 
 mkdir -p "$tmp/data"
-printf '{"seq": 2, "prog0": [0, 0], "prog1": [0, 0], "prog2": [0, 0], "prog3": [0, 0], "prog4": [0, 0], "wh": [0, 0, 0, 0, 0], "sa": [%s]}\n' \
-  "$(printf '0,%.0s' $(seq 44))0" >"$tmp/data/pdata.colon"
+progress_file "$tmp/data/pdata.colon" 2
 cat >"$tmp/script.txt" <<SCRIPT
 6.0   goto /polyp_01 1.8
 6.1   key 3 down
