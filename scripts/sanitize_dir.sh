@@ -9,7 +9,8 @@
 # the part of the game where a fault in our code meets outside data or a whole run: the engine
 # (scene, template, JSON and input-script readers, files, the runtime), persistence (options,
 # progress, language files), the reliability tests, stages, the level and story flow, publishing
-# (the preferences), the command-line runs of the game over every scene, and every fuzzer. Line
+# (the preferences), the command-line runs of the game over every scene (but the QA player's long
+# runs: scripts/test.sh), and every fuzzer. Line
 # tables alone are enough for the reports' stack traces.
 sanitize_test_folders="engine;persistence;reliability;stages;flow;publishing"
 sanitize_cmake_args=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo

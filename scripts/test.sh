@@ -33,7 +33,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   preload=()
   for lib in /usr/lib/*/dri/swrast_dri.so /usr/lib/*/libEGL_mesa.so.0; do [ -e "$lib" ] && preload+=("$lib"); done
   export LD_PRELOAD=$(IFS=:; echo "${preload[*]}")
-  ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+  # The QA player's runs play every stage for hours of game time: several times slower under the
+  # sanitizers, they would outlast CI. The scripted stage runs cover the same code there.
+  ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -E '^autoplay_(stages|chain)$'
   for harness in fuzz/fuzz_*.cpp; do
     name=$(basename "$harness" .cpp)
     [ "$name" = fuzz_support ] && continue
