@@ -5,7 +5,7 @@
 # removed. Stage 1-1 must be cleared completely, and leaving half alone must record about half.
 # New stages are picked up as they are added. Prints the time each one takes.
 set -u
-source "$(dirname "$0")/progress_file.sh"
+source "$(dirname "$0")/stage_support.sh"
 exe="$1"
 src="$2"
 fails=0

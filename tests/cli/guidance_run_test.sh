@@ -5,7 +5,7 @@
 # spurting wound shut to the flush hint; d-pad switches to the cutter and the laser each spend
 # one of their uses in the preference file.
 set -u
-source "$(dirname "$0")/progress_file.sh"
+source "$(dirname "$0")/stage_support.sh"
 exe="$1"
 fails=0
 tmp=$(mktemp -d)

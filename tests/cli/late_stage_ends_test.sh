@@ -4,7 +4,7 @@
 # door, in 4-2), the pearl washed out of its opened scallop (3-3), the tubby drilled apart and
 # its remains washed away (4-3). A stage that ended has saved the next step.
 set -u
-source "$(dirname "$0")/progress_file.sh"
+source "$(dirname "$0")/stage_support.sh"
 exe="$1"
 fails=0
 tmp=$(mktemp -d)

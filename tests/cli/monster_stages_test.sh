@@ -5,21 +5,12 @@
 # the face at each waiting place and then kills the monster; the flusher washes its remains
 # away, which ends the stage: the step moves on to the final scene's row.
 set -u
-source "$(dirname "$0")/progress_file.sh"
+source "$(dirname "$0")/stage_support.sh"
 exe="$1"
 fails=0
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL $1"; fails=$((fails + 1)); }
-
-run() {
-  local name="$1" step="$2"
-  mkdir -p "$tmp/$name"
-  progress_file "$tmp/$name/pdata.colon" "$step" 1
-  printf '%s\n' "$3" >"$tmp/$name/script.txt"
-  "$exe" --headless --data-dir "$tmp/$name" --scene level_base_scene --input-script "$tmp/$name/script.txt" \
-    >"$tmp/$name/out" 2>"$tmp/$name/err" || { fail "$name: exit $?"; tail -20 "$tmp/$name/err"; }
-}
 
 run pursuer 23 "6.0 goto /starting_blood_00 2.05
 6.0 aim /position_0

@@ -3,7 +3,7 @@
 # flown, looked about and drilled by hand (keys, mouse motion, a tap, the fire button), then
 # replayed from the recording alone; every object's position and rotation match at the last frame.
 set -u
-source "$(dirname "$0")/progress_file.sh"
+source "$(dirname "$0")/stage_support.sh"
 exe="$1"
 fails=0
 tmp=$(mktemp -d)

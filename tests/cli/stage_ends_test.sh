@@ -5,23 +5,12 @@
 # ends 1-3; the shotgun shell washed away ends 2-3. Each end is read back from the saved
 # progress: the step moved on and the stage's ailments were added to its level's row.
 set -u
-source "$(dirname "$0")/progress_file.sh"
+source "$(dirname "$0")/stage_support.sh"
 exe="$1"
 fails=0
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL $1"; fails=$((fails + 1)); }
-
-# run NAME STEP SCRIPT: plays the base scene from a fresh progress file at STEP (every tool
-# description already seen); the saved progress is left in $tmp/NAME/pdata.colon.
-run() {
-  local name="$1" step="$2"
-  mkdir -p "$tmp/$name"
-  progress_file "$tmp/$name/pdata.colon" "$step" 1
-  printf '%s\n' "$3" >"$tmp/$name/script.txt"
-  "$exe" --headless --data-dir "$tmp/$name" --scene level_base_scene --input-script "$tmp/$name/script.txt" \
-    >"$tmp/$name/out" 2>"$tmp/$name/err" || { fail "$name: exit $?"; tail -20 "$tmp/$name/err"; }
-}
 
 # Flying into the transition trigger from just before it, then Enter on the next-level panel.
 to_the_end() {

@@ -5,7 +5,7 @@
 # the sweet loose, carries it and puts it down, the laser cauterises the spouting wound and the
 # flusher washes the sweet away; each removal shows in the dumps and the count of removed ailments.
 set -u
-source "$(dirname "$0")/progress_file.sh"
+source "$(dirname "$0")/stage_support.sh"
 exe="$1"
 here=$(cd "$(dirname "$0")" && pwd)
 fails=0
