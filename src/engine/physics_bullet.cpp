@@ -1,14 +1,21 @@
 // The physics facility on Bullet 3. The game sees only engine/physics.h.
 //
 // How the pieces map onto Bullet:
-// - each enabled rigidbody is one btRigidBody whose shape is a compound of the solid colliders
-//   that belong to it (on its object or on children without a nearer body);
+// - each enabled rigidbody is one btRigidBody. With one convex collider the body carries that
+//   shape itself, its Bullet pose shifted onto the collider (so its centre of mass is the
+//   shape's centre, and Bullet's swept test against fast motion, which it runs on convex shapes
+//   only, works); otherwise its shape is a compound of the solid colliders that belong to it
+//   (on its object or on children without a nearer body);
 // - each solid collider with no body above is a static btCollisionObject;
 // - trigger volumes are btCollisionObjects kept out of the world: after each step they are tested
 //   against it with contactTest, which sees the current poses (the broadphase's own pair lists
 //   lag a step behind);
 // - the component side is the truth: before each step and each query `sync()` brings layer,
-//   hierarchy, shape and transform changes into Bullet; after each step bodies write back.
+//   hierarchy, shape and transform changes into Bullet; after each step bodies write back;
+// - queries leave the simulation as it was: the broadphase's boxes of what code moved are
+//   refreshed by the next step only (in the same order whatever was asked meanwhile), and a ray
+//   tests those objects one by one at their current poses. A run that casts rays steps exactly
+//   as one that does not (a replay of its input reproduces it).
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -103,6 +110,7 @@ struct collider_record {
     std::unique_ptr<btCollisionObject> m_object; // static solid or trigger; null inside a body
     bool m_shape_dirty = true;
     bool m_attached = false;  // placed: in a body's compound, in the world, or as a trigger
+    bool m_box_stale = false; // static, moved since the broadphase last saw it
     bool m_trigger = false;   // as placed
     int m_layer = 0;          // as placed
     vec3 m_scale{1.0f};       // as built
@@ -114,8 +122,13 @@ struct collider_record {
 struct body_record {
     uint64_t m_id = 0;
     rigidbody* m_comp = nullptr;
-    std::unique_ptr<btCompoundShape> m_compound;
+    std::unique_ptr<btCompoundShape> m_compound;  // the shape, unless it carries one directly
     std::unique_ptr<btRigidBody> m_body;
+    // Where the Bullet body sits in its object's frame: the one collider's place when the body
+    // carries that collider's shape directly, else identity (and the inverse).
+    btTransform m_offset = btTransform::getIdentity();
+    btTransform m_offset_inverse = btTransform::getIdentity();
+    bool m_offset_set = false;  // m_offset is not identity
     std::vector<collider_record*> m_children;  // compound order
     bool m_compound_dirty = true;
     bool m_in_world = false;
@@ -123,9 +136,15 @@ struct body_record {
     int m_group = 0;
     int m_mask = 0;
     uint64_t m_seen_change = ~0ull;
-    btTransform m_last_written = btTransform::getIdentity();
+    btTransform m_last_written = btTransform::getIdentity();  // the Bullet pose written back last
     vec3 m_pending_angular_acceleration{0.0f};
     bool m_box_stale = false;  // moved by code since the broadphase last saw it
+
+    // The Bullet pose of an object pose, and back.
+    btTransform to_body(const btTransform& _object) const { return m_offset_set ? _object * m_offset : _object; }
+    btTransform to_object(const btTransform& _body) const {
+        return m_offset_set ? _body * m_offset_inverse : _body;
+    }
 };
 
 }  // namespace physics_detail
@@ -181,14 +200,23 @@ private:
     void push_transform(body_record& b);
     void write_back();
     void update_triggers();
-    // A body moved by code: its broadphase box is refreshed before the next ray cast (the next
-    // step refreshes it anyway).
+    // A body moved by code: the next step refreshes its broadphase box (as it does for every
+    // moving body); until then rays test it on its own.
     void box_moved(body_record& b) {
         if (b.m_box_stale || !b.m_in_world) return;
         b.m_box_stale = true;
         m_stale_boxes.push_back(&b);
     }
+    // A static collider moved by code: its box is refreshed at the next step, rays test it on its
+    // own until then.
+    void static_moved(collider_record& c) {
+        if (c.m_box_stale || !c.m_object || c.m_trigger) return;
+        c.m_box_stale = true;
+        m_stale_statics.push_back(&c);
+    }
     void refresh_stale_boxes();
+    void refresh_stale_statics();
+    bool is_stale(const btCollisionObject* o) const;
     void refilter_all();
     collider_record* collider_of(const btCollisionObject* o, int child_index) const;
     collider* live_collider(uint64_t id) const;
@@ -214,6 +242,7 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> m_retired_shapes;
     std::vector<std::unique_ptr<btTriangleMesh>> m_retired_meshes;
     std::vector<body_record*> m_stale_boxes;
+    std::vector<collider_record*> m_stale_statics;
     uint64_t m_next_id = 0;
     uint64_t m_settings_version = 0;
     uint64_t m_steps = 0;
@@ -460,9 +489,13 @@ void bullet_world::detach(collider_record& c) {
     if (c.m_object) {
         m_world.removeCollisionObject(c.m_object.get());
         m_collider_of.erase(c.m_object.get());
+        if (c.m_box_stale) std::erase(m_stale_statics, &c);
+        c.m_box_stale = false;
         c.m_object.reset();
     } else if (c.m_owner) {
+        // The body drops it at once: its settings may be applied again before the next sync.
         c.m_owner->m_compound_dirty = true;
+        std::erase(c.m_owner->m_children, &c);
     }
 }
 
@@ -540,24 +573,13 @@ void bullet_world::apply_body_settings(body_record& b) {
         body.setCollisionFlags(flags);
         const float mass = std::max(rb.m_mass, 1e-6f);
         btVector3 inertia(0, 0, 0);
-        const btCompoundShape& comp = *b.m_compound;
-        if (comp.getNumChildShapes() == 1) {
-            // One shape: its own inertia is exact (the compound's is a box around it).
-            const btTransform& lt = comp.getChildTransform(0);
-            const btCollisionShape* child = comp.getChildShape(0);
-            if (child->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-                child->calculateLocalInertia(mass, inertia);
-                if (lt.getOrigin().length2() > 0.0f) {
-                    // Parallel axis: the child sits off the body's origin.
-                    const btVector3 o = lt.getOrigin();
-                    inertia += btVector3(o.y() * o.y() + o.z() * o.z(), o.x() * o.x() + o.z() * o.z(),
-                                         o.x() * o.x() + o.y() * o.y()) * mass;
-                }
-            } else {
-                comp.calculateLocalInertia(mass, inertia);
-            }
-        } else if (comp.getNumChildShapes() > 1) {
-            comp.calculateLocalInertia(mass, inertia);
+        const btCollisionShape* shape = body.getCollisionShape();
+        if (shape != b.m_compound.get()) {
+            // Its one convex shape, centred on the centre of mass: the shape's own inertia.
+            shape->calculateLocalInertia(mass, inertia);
+        } else if (b.m_compound->getNumChildShapes() > 0) {
+            // A box round the children (a lone triangle mesh has no inertia of its own).
+            b.m_compound->calculateLocalInertia(mass, inertia);
         }
         body.setMassProps(mass, inertia);
         body.forceActivationState(ACTIVE_TAG);
@@ -608,11 +630,28 @@ void bullet_world::rebuild_compound(body_record& b) {
     auto compound = std::make_unique<btCompoundShape>(true, int(b.m_children.size()));
     const btTransform body_pose = to_bt(b.m_comp->get_transform().position(), b.m_comp->get_transform().rotation());
     const btTransform inverse = body_pose.inverse();
-    for (auto* c : b.m_children) {
-        c->m_local_in_body = inverse * collider_world_pose(*c->m_comp);
-        compound->addChildShape(c->m_local_in_body, c->m_shape.get());
+    for (auto* c : b.m_children) c->m_local_in_body = inverse * collider_world_pose(*c->m_comp);
+    // The object's physics pose stays where it is whatever the Bullet body's new offset.
+    btRigidBody& body = *b.m_body;
+    const btTransform object_pose = b.to_object(body.getWorldTransform());
+    const btTransform object_from = b.to_object(body.getInterpolationWorldTransform());
+    const btTransform object_written = b.to_object(b.m_last_written);
+    const bool direct = b.m_children.size() == 1 && b.m_children.front()->m_shape->isConvex();
+    if (direct) {
+        const btTransform& local = b.m_children.front()->m_local_in_body;
+        b.m_offset_set = !same_transform(local, btTransform::getIdentity());
+        b.m_offset = b.m_offset_set ? local : btTransform::getIdentity();
+        b.m_offset_inverse = b.m_offset.inverse();
+        body.setCollisionShape(b.m_children.front()->m_shape.get());
+    } else {
+        for (auto* c : b.m_children) compound->addChildShape(c->m_local_in_body, c->m_shape.get());
+        b.m_offset_set = false;
+        b.m_offset = b.m_offset_inverse = btTransform::getIdentity();
+        body.setCollisionShape(compound.get());
     }
-    b.m_body->setCollisionShape(compound.get());
+    body.setWorldTransform(b.to_body(object_pose));
+    body.setInterpolationWorldTransform(b.to_body(object_from));
+    b.m_last_written = b.to_body(object_written);
     m_retired_shapes.push_back(std::move(b.m_compound));
     b.m_compound = std::move(compound);
     apply_body_settings(b);
@@ -620,7 +659,7 @@ void bullet_world::rebuild_compound(body_record& b) {
 
 void bullet_world::push_transform(body_record& b) {
     const transform& t = b.m_comp->get_transform();
-    const btTransform pose = to_bt(t.position(), t.rotation());
+    const btTransform pose = b.to_body(to_bt(t.position(), t.rotation()));
     btRigidBody& body = *b.m_body;
     if (b.m_kinematic) {
         // A kinematic body moves to the new pose during the next step, so it pushes what is in
@@ -680,7 +719,7 @@ void bullet_world::sync() {
         if (!moved) continue;
         if (c.m_object) {
             c.m_object->setWorldTransform(collider_world_pose(comp));
-            if (!c.m_trigger) m_world.updateSingleAabb(c.m_object.get());
+            if (!c.m_trigger) static_moved(c);
         } else if (c.m_owner) {
             // In a body: rebuild only when it moved relative to the body.
             const transform& bt = c.m_owner->m_comp->get_transform();
@@ -724,9 +763,11 @@ void bullet_world::fixed_step(runtime&, float dt) {
         }
     }
     if (dt >= SIMD_EPSILON) {
-        // The step refreshes the box of every moving body itself.
+        // The step refreshes the box of every moving body itself; moved static colliders go
+        // first, in the order they were made.
         for (body_record* b : m_stale_boxes) b->m_box_stale = false;
         m_stale_boxes.clear();
+        refresh_stale_statics();
     }
     m_world.stepSimulation(dt, 0);
     ++m_steps;
@@ -740,7 +781,8 @@ void bullet_world::write_back() {
         const btTransform& pose = b->m_body->getWorldTransform();
         if (same_transform(pose, b->m_last_written)) continue;
         transform& t = b->m_comp->get_transform();
-        t.set_position_and_rotation(to_glm(pose.getOrigin()), to_glm(pose.getRotation()));
+        const btTransform object_pose = b->to_object(pose);
+        t.set_position_and_rotation(to_glm(object_pose.getOrigin()), to_glm(object_pose.getRotation()));
         b->m_last_written = pose;
         b->m_seen_change = t.change_count();
     }
@@ -827,6 +869,25 @@ void bullet_world::update_triggers() {
     m_overlaps.update(std::move(now), [this](uint64_t id) { return live_collider(id); });
 }
 
+void bullet_world::refresh_stale_statics() {
+    std::sort(m_stale_statics.begin(), m_stale_statics.end(),
+              [](const collider_record* a, const collider_record* b) { return a->m_id < b->m_id; });
+    for (collider_record* c : m_stale_statics) {
+        if (c->m_object) m_world.updateSingleAabb(c->m_object.get());
+        c->m_box_stale = false;
+    }
+    m_stale_statics.clear();
+}
+
+bool bullet_world::is_stale(const btCollisionObject* o) const {
+    if (o->getUserIndex() == kind_body) {
+        auto it = m_body_of.find(o);
+        return it != m_body_of.end() && it->second->m_box_stale;
+    }
+    auto it = m_collider_of.find(o);
+    return it != m_collider_of.end() && it->second->m_box_stale;
+}
+
 void bullet_world::refresh_stale_boxes() {
     for (body_record* b : m_stale_boxes) {
         if (b->m_in_world) m_world.updateSingleAabb(b->m_body.get());
@@ -845,8 +906,10 @@ collider* bullet_world::live_collider(uint64_t id) const {
 namespace {
 
 struct ray_callback : btCollisionWorld::RayResultCallback {
-    const bullet_world* m_world_ptr = nullptr;
     std::function<collider_record*(const btCollisionObject*, int)> m_lookup;
+    // Objects whose broadphase box is out of date: left out of the broadphase's walk and
+    // tested one by one.
+    std::function<bool(const btCollisionObject*)> m_stale;
     btVector3 m_from, m_to;
     uint32_t m_mask = 0;
     bool m_collect_all = false;
@@ -854,8 +917,12 @@ struct ray_callback : btCollisionWorld::RayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return wanted(o) && !m_stale(o);
+    }
+    bool wanted(const btCollisionObject* o) const {
         if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-        return (uint32_t(proxy->m_collisionFilterGroup) & m_mask) != 0;
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        return proxy && (uint32_t(proxy->m_collisionFilterGroup) & m_mask) != 0;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         int child = -1;
@@ -889,7 +956,6 @@ struct ray_callback : btCollisionWorld::RayResultCallback {
 bool bullet_world::raycast(const ray& r, float max_distance, uint32_t mask, raycast_hit* closest,
                            std::vector<raycast_hit>* all) {
     sync();
-    refresh_stale_boxes();
     const float len2 = glm::dot(r.direction, r.direction);
     if (!(len2 > 0.0f) || !std::isfinite(len2) || !(max_distance > 0.0f) || mask == 0) return false;
     if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || !std::isfinite(r.origin.z)) return false;
@@ -898,6 +964,7 @@ bool bullet_world::raycast(const ray& r, float max_distance, uint32_t mask, rayc
     const vec3 dir = r.direction / std::sqrt(len2);
     ray_callback cb;
     cb.m_lookup = [this](const btCollisionObject* o, int child) { return collider_of(o, child); };
+    cb.m_stale = [this](const btCollisionObject* o) { return is_stale(o); };
     cb.m_from = to_bt(r.origin);
     cb.m_to = to_bt(r.origin + dir * dist);
     cb.m_mask = mask;
@@ -905,6 +972,16 @@ bool bullet_world::raycast(const ray& r, float max_distance, uint32_t mask, rayc
     cb.m_collisionFilterGroup = -1;
     cb.m_collisionFilterMask = -1;
     m_world.rayTest(cb.m_from, cb.m_to, cb);
+    btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
+    from.setOrigin(cb.m_from);
+    to.setOrigin(cb.m_to);
+    const auto test_one = [&](btCollisionObject* o) {
+        if (cb.wanted(o)) btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    };
+    for (body_record* b : m_stale_boxes)
+        if (b->m_in_world) test_one(b->m_body.get());
+    for (collider_record* c : m_stale_statics)
+        if (c->m_object) test_one(c->m_object.get());
     if (cb.m_hits.empty()) return false;
     if (all) {
         std::stable_sort(cb.m_hits.begin(), cb.m_hits.end(), [](auto& a, auto& b) { return a.first < b.first; });
@@ -974,13 +1051,13 @@ vec3 rigidbody::position() const {
     if (!m_record) return get_transform().position();
     // A transform moved by code since the last sync is the newer pose.
     if (get_transform().change_count() != m_record->m_seen_change) return get_transform().position();
-    return to_glm(m_record->m_body->getWorldTransform().getOrigin());
+    return to_glm(m_record->to_object(m_record->m_body->getWorldTransform()).getOrigin());
 }
 
 quat rigidbody::rotation() const {
     if (!m_record) return get_transform().rotation();
     if (get_transform().change_count() != m_record->m_seen_change) return get_transform().rotation();
-    return to_glm(m_record->m_body->getWorldTransform().getRotation());
+    return to_glm(m_record->to_object(m_record->m_body->getWorldTransform()).getRotation());
 }
 
 void rigidbody::set_position(const vec3& _position) {
@@ -991,8 +1068,9 @@ void rigidbody::set_position(const vec3& _position) {
     auto& w = bullet_world::get();
     w.bring_pose_up_to_date(*m_record);
     btRigidBody& body = *m_record->m_body;
-    btTransform t = body.getWorldTransform();
+    btTransform t = m_record->to_object(body.getWorldTransform());
     t.setOrigin(to_bt(_position));
+    t = m_record->to_body(t);
     body.setWorldTransform(t);
     if (!m_record->m_kinematic) {
         body.setInterpolationWorldTransform(t);
@@ -1009,8 +1087,9 @@ void rigidbody::set_rotation(const quat& _rotation) {
     auto& w = bullet_world::get();
     w.bring_pose_up_to_date(*m_record);
     btRigidBody& body = *m_record->m_body;
-    btTransform t = body.getWorldTransform();
+    btTransform t = m_record->to_object(body.getWorldTransform());
     t.setRotation(to_bt(glm::normalize(_rotation)));
+    t = m_record->to_body(t);
     body.setWorldTransform(t);
     if (!m_record->m_kinematic) {
         body.setInterpolationWorldTransform(t);
