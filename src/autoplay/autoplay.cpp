@@ -98,6 +98,8 @@ namespace {
 struct autoplay_hooks {
     autoplay_hooks() {
         engine::register_app_option("--autoplay", 0, "--autoplay               the QA player plays the game through the keyboard and mouse");
+        engine::register_app_option("--autoplay-device", 1,
+                                    "--autoplay-device D      with --autoplay: play with 'keyboard' (and mouse, the default) or 'gamepad'");
         engine::register_app_option("--autoplay-leave", 1, "--autoplay-leave F       with --autoplay: leave this share (0..1) of the ailments alone");
         engine::register_app_option("--autoplay-shell", 0, "--autoplay-shell         with --autoplay: drill the shotgun shell (the worst ending)");
         engine::register_app_option("--autoplay-until", 1,
@@ -106,7 +108,7 @@ struct autoplay_hooks {
             engine::system_slot::input_agent,
             [](const engine::app_options& _o, std::string& _fatal) -> std::unique_ptr<engine::system> {
                 if (!_o.has_game_option("--autoplay")) {
-                    for (const char* o : {"--autoplay-leave", "--autoplay-shell", "--autoplay-until"})
+                    for (const char* o : {"--autoplay-leave", "--autoplay-shell", "--autoplay-until", "--autoplay-device"})
                         if (_o.has_game_option(o)) _fatal = std::string(o) + " needs --autoplay";
                     return nullptr;
                 }
@@ -123,6 +125,14 @@ struct autoplay_hooks {
                     s.m_stage.m_leave = share;
                 }
                 s.m_stage.m_burst_shell = _o.has_game_option("--autoplay-shell");
+                if (_o.has_game_option("--autoplay-device")) {
+                    const std::string& d = _o.game_options.at("--autoplay-device")[0];
+                    if (d == "gamepad") s.m_hands = hands::gamepad;
+                    else if (d != "keyboard") {
+                        _fatal = "--autoplay-device expects 'keyboard' or 'gamepad', not '" + d + "'";
+                        return nullptr;
+                    }
+                }
                 if (_o.has_game_option("--autoplay-until")) s.m_until = _o.game_options.at("--autoplay-until")[0];
                 return std::make_unique<autoplay_system>(std::move(s));
             });

@@ -1,13 +1,13 @@
 #pragma once
 // The QA player (`--autoplay`): plays the game from whatever scene it starts in through the
-// keyboard and mouse, like a careful player, and proves that what it finishes a player can
+// keyboard and mouse or a gamepad, like a careful player, and proves that what it finishes a player can
 // finish. Each frame, after the devices are polled, it reads the scenes, lets the driver for
 // the kind of scene decide (a stage, the main menu, a dialogue), and feeds the controls.
 //
 // Options: --autoplay, --autoplay-leave F (share of ailments left alone), --autoplay-shell
 // (drill the shotgun shell), --autoplay-until SCENE|next (stop when SCENE loads, or when the
 // step it started in is done; by default when the final scene returns to the main menu),
-// --seed N. It exits 0 when it reached its goal and 3 when it made no progress for too long,
+// --autoplay-device keyboard|gamepad (the hands it plays with), --seed N. It exits 0 when it reached its goal and 3 when it made no progress for too long,
 // saying where and what it was trying.
 #include <cstdint>
 #include <memory>
@@ -27,11 +27,12 @@ namespace game::autoplay {
 struct settings {
     stage_settings m_stage;
     std::string m_until;  // "" (the final scene's return to the menu), "next", or a scene name
+    hands m_hands = hands::keyboard_mouse;
 };
 
 class autoplay_system final : public engine::system {
 public:
-    explicit autoplay_system(settings _s) : m_settings(std::move(_s)) {}
+    explicit autoplay_system(settings _s) : m_settings(std::move(_s)), m_controls(m_settings.m_hands) {}
     const char* name() const override { return "autoplay"; }
     engine::system_slot slot() const override { return engine::system_slot::input_agent; }
     void begin_frame(engine::runtime& _rt) override;

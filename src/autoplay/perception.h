@@ -30,6 +30,10 @@ struct thing_view {
     bool m_loose = false;              // plucked or born loose: the flusher washes it away
     bool m_flushing = false;
     bool m_grabbed = false;
+    // Set by the player's own memory (sightings), not read from the scene: out of every tool's
+    // reach beyond the wall, or gone and waited for where it comes back (m_position is there).
+    bool m_outside = false;
+    bool m_waiting = false;
 };
 
 // The probe and what it looks at.

@@ -111,9 +111,12 @@ void stage_driver::play(const stage_view& _v, controls& _c, double _now) {
         m_best_progress = here;
         progress(_now);
     }
-    const thing_view* t = pick_target(_v, _now);
-    if (t) work_on(_v, *t, _c, _now);
-    else go_to_exit(_v, _c, _now);
+    // What the player remembers of where loose things went and come back to.
+    stage_view seen = _v;
+    m_sightings.see(seen.m_things, route, _now);
+    const thing_view* t = pick_target(seen, _now);
+    if (t) work_on(seen, *t, _c, _now);
+    else go_to_exit(seen, _c, _now);
 }
 
 const thing_view* stage_driver::pick_target(const stage_view& _v, double _now) {
@@ -124,7 +127,7 @@ const thing_view* stage_driver::pick_target(const stage_view& _v, double _now) {
     for (const thing_view& t : _v.m_things)
         if (t.m_object == m_target) current = &t;
     // Only what lies loose can have fallen through the wall; fixed things sit in it.
-    if (current && current->m_loose && outside_tube(route, current->m_position, 0.3f)) {
+    if (current && current->m_outside) {
         m_outside.insert(m_target);
         current = nullptr;
     }
@@ -159,7 +162,7 @@ const thing_view* stage_driver::pick_target(const stage_view& _v, double _now) {
         for (const thing_view& t : _v.m_things) {
             if (m_left.count(t.m_object) || m_given_up.count(t.m_object)) continue;
             // Fallen through the wall: out of every tool's reach.
-            if (t.m_loose && outside_tube(route, t.m_position, 0.3f)) {
+            if (t.m_outside) {
                 m_outside.insert(t.m_object);
                 continue;
             }
@@ -270,8 +273,13 @@ void stage_driver::work_on(const stage_view& _v, const thing_view& _t, controls&
         _c.fire(false);
         return;
     }
+    // The flusher's jet takes a moment to reach what it is aimed at: at something loose it
+    // streams on the spot already, so whatever comes into the jet goes at once.
+    const bool streaming = m_plan == plan::flush && p.m_ray_hit && p.m_ray_distance <= reach_of(m_plan) &&
+                           aim_error(p, _t.m_position) < 4.0f &&
+                           glm::length(_t.m_position - p.m_position) <= reach_of(m_plan) + 0.5f;
     // Keep firing through a moment's wobble off the target (the drill shakes the view).
-    const bool fire = ready && (on_target || (_c.fire_held() && _now - m_last_hit < 0.3));
+    const bool fire = ready && (on_target || streaming || (_c.fire_held() && _now - m_last_hit < 0.3));
     _c.fire(fire);
     if (fire) {
         m_tools_used |= 1u << tool;

@@ -58,6 +58,7 @@ private:
 
     stage_settings m_settings;
     std::mt19937 m_rng;
+    sightings m_sightings;
     std::set<const void*> m_seen, m_left, m_given_up, m_outside, m_taken;
     std::set<std::pair<const void*, int32_t>> m_steps;  // (thing, plan) pairs begun
     std::set<int32_t> m_scanned_here;  // kinds scanned this stage (the card closed)

@@ -1,5 +1,7 @@
 #include "autoplay/target_choice.h"
 
+#include "autoplay/steering.h"
+
 #include "core/help_lib_constants.h"
 #include "core/help_lib_rules.h"
 
@@ -54,6 +56,29 @@ plan plan_for(const thing_view& _t, bool _scanned, bool _burst_shell) {
     if (_t.m_loose || k == thing_type::pearl) return plan::flush;
     if (help_lib::is_pluckable(k)) return plan::pull;
     return plan::none;
+}
+
+void sightings::see(std::vector<thing_view>& _things, const route_map& _route, double _now) {
+    for (thing_view& t : _things) {
+        if (!t.m_loose) continue;
+        memory& m = m_seen[t.m_object];
+        const bool outside = outside_tube(_route, t.m_position, 0.3f);
+        if (m.m_known && glm::length(t.m_position - m.m_last) > c_jump && !outside) {
+            m.m_comes_back = true;
+            m.m_back = t.m_position;
+        }
+        m.m_known = true;
+        m.m_last = t.m_position;
+        if (outside) m.m_outside_at = _now;
+        if (_now - m.m_outside_at > c_outside_memory) continue;
+        // Where it comes back is worth waiting at only while it is not in the tube elsewhere.
+        if (m.m_comes_back && (outside || glm::length(t.m_position - m.m_back) > c_jump)) {
+            t.m_position = m.m_back;
+            t.m_waiting = true;
+        } else if (!m.m_comes_back) {
+            t.m_outside = true;
+        }
+    }
 }
 
 }  // namespace game::autoplay

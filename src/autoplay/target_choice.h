@@ -5,7 +5,9 @@
 // the run is told to burst it (the worst ending). Things that end the stage when they go are
 // kept for last; kinds no tool removes are passed by.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "autoplay/perception.h"
 
@@ -25,5 +27,36 @@ float standoff_of(plan _p);
 plan plan_for(const thing_view& _t, bool _scanned, bool _burst_shell);
 // Kinds whose removal ends the stage (a ring, a pearl, the shell, the tubby's remains).
 bool ends_stage(thing_type _kind);
+
+class route_map;
+
+// Where the loose things were seen, frame by frame. A loose thing that falls through the wall
+// is put back by the game where it was made, again and again: it jumps there, drops out of the
+// tube and comes back a moment later. Such a thing is worth waiting for at the place it comes
+// back to, with the tool already streaming there; and a thing that was just seen outside the
+// tube stays out of reach a while, so the choice does not flicker between things that slip in
+// and out of the wall.
+class sightings {
+public:
+    // A jump of more than this between two frames is a thing put back (units).
+    static constexpr float c_jump = 1.0f;
+    // Seen outside the tube this recently (game seconds): still out of reach.
+    static constexpr double c_outside_memory = 3.0;
+
+    // Takes this frame's things; each loose thing outside the tube that has a place it comes
+    // back to is moved there (m_position) and marked m_waiting; the others outside are marked
+    // m_outside.
+    void see(std::vector<thing_view>& _things, const route_map& _route, double _now);
+
+private:
+    struct memory {
+        bool m_known = false;
+        engine::vec3 m_last{0.0f};
+        bool m_comes_back = false;
+        engine::vec3 m_back{0.0f};
+        double m_outside_at = -1e9;
+    };
+    std::map<const void*, memory> m_seen;
+};
 
 }  // namespace game::autoplay

@@ -2,7 +2,8 @@
 # The QA player over every stage there is: each level_N_M_scene in the resources is played
 # headless with --autoplay from a saved progress at its step of the level sequence, and must end
 # (through its end trigger or its stage-ending thing) with more than 71 % of its ailments
-# removed. Stage 1-1 must be cleared completely, and leaving half alone must record about half.
+# removed. Stage 1-1 must be cleared completely, with the keyboard and mouse and with a gamepad,
+# and leaving half alone must record about half.
 # New stages are picked up as they are added. Prints the time each one takes.
 set -u
 source "$(dirname "$0")/stage_support.sh"
@@ -14,6 +15,18 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL $1"; fails=$((fails + 1)); }
 known_faults="$src/tests/cli/autoplay_known_faults.txt"
 known() { grep -q "^$1 " "$known_faults"; }
+
+# Options it cannot take stop the game before it starts, saying why.
+while IFS='|' read -r args message; do
+  # shellcheck disable=SC2086
+  out=$("$exe" --headless --frames 2 --data-dir "$tmp" $args 2>&1)
+  rc=$?
+  { [ "$rc" -ne 0 ] && grep -qF -- "$message" <<<"$out"; } || fail "'$args' gave exit $rc and: $out"
+done <<'CASES'
+--autoplay --autoplay-device joystick|--autoplay-device expects 'keyboard' or 'gamepad', not 'joystick'
+--autoplay-device gamepad|--autoplay-device needs --autoplay
+--autoplay --autoplay-leave 1.5|--autoplay-leave expects a share from 0 to 1
+CASES
 
 # The step of each stage, from the level sequence's rows in order.
 steps=$(python3 - "$src/src/persistence/help_lib_level.cpp" <<'PY'
@@ -87,6 +100,19 @@ if play level_1_1_scene "$step11" half --autoplay-leave 0.5; then
   if [ $((removed * 100)) -lt $((total * 30)) ] || [ $((removed * 100)) -gt $((total * 70)) ]; then
     fail "level_1_1_scene with half left alone: removed $removed of $total"
   fi
+fi
+
+# The same stage with a gamepad in hand: it must clear it through the pad alone (sticks, triggers
+# and buttons), which the recording of its input shows.
+if play level_1_1_scene "$step11" pad --autoplay-device gamepad --record-input "$tmp/pad/input.txt"; then
+  read -r removed total outside < <(counts "$tmp/pad/line")
+  [ "$removed" -eq $((total - outside)) ] ||
+    fail "level_1_1_scene with the gamepad: removed $removed of the $((total - outside)) in reach, not every one"
+  others=$(grep -cE '^[0-9.]+ (key|mouse|touch) ' "$tmp/pad/input.txt")
+  [ "$others" -eq 0 ] || fail "level_1_1_scene with the gamepad: $others keyboard or mouse events in its input"
+  for event in "gamepad connect" "gamepad axis right_trigger 1" "gamepad axis left_y 1" "gamepad axis right_x"; do
+    grep -q "^[0-9.]* $event" "$tmp/pad/input.txt" || fail "level_1_1_scene with the gamepad: no '$event' in its input"
+  done
 fi
 
 [ -n "$notes" ] && echo "$notes"
