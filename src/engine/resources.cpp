@@ -41,10 +41,16 @@ const fs::path& root() { return st().root; }
 bool locate_root(const fs::path& executable_path) {
     std::vector<fs::path> candidates;
     std::error_code ec;
-    fs::path exe_dir = executable_path.empty() ? fs::path() : fs::absolute(executable_path, ec).parent_path();
-    if (!exe_dir.empty()) {
-        candidates.push_back(exe_dir / "resources");
-        candidates.push_back(exe_dir / ".." / "share" / "peristalsis" / "resources");
+    // Beside the program as it was started (a link to it beside a resources folder of its own
+    // counts), then beside the program itself: started by name through PATH, argv[0] says nothing
+    // of where the program lies, the kernel's link to the running executable does.
+    std::vector<fs::path> exe_dirs;
+    if (executable_path.has_parent_path()) exe_dirs.push_back(fs::absolute(executable_path, ec).parent_path());
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && !self.empty()) exe_dirs.push_back(self.parent_path());
+    for (const auto& dir : exe_dirs) {
+        candidates.push_back(dir / "resources");
+        candidates.push_back(dir / ".." / "share" / "peristalsis" / "resources");
     }
     candidates.push_back(fs::current_path(ec) / "resources");
 #ifdef PERISTALSIS_SOURCE_RESOURCES

@@ -3,7 +3,8 @@
 set -u
 build=${1:?usage: install_test.sh BUILD_DIR}
 prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+elsewhere=$(mktemp -d)  # outside the prefix: no share/ beside it
+trap 'rm -rf "$prefix" "$elsewhere"' EXIT
 fails=0
 fail() { echo "FAIL $*"; fails=$((fails + 1)); }
 
@@ -16,9 +17,15 @@ done
 grep -qx "Exec=peristalsis" "$prefix/share/applications/peristalsis.desktop" || fail "the desktop entry does not start peristalsis"
 head -c 8 "$prefix/share/icons/hicolor/256x256/apps/peristalsis.png" | od -An -c | grep -q "P   N   G" || fail "the icon is not a PNG"
 
-# From a folder of its own, so the installed resources are the ones beside its bin/.
-mkdir -p "$prefix/elsewhere"
-(cd "$prefix/elsewhere" && "$prefix/bin/peristalsis" --headless --frames 60 --data-dir "$prefix/data") \
+# Started by name through PATH from a folder of its own, as a player starts it: the resources it
+# uses are the installed ones beside its bin/ (a scene only they have shows it; the build's own
+# folder, which the program also knows, lacks it).
+echo '{ "objects": [ { "name": "installed_probe_root" } ] }' \
+  >"$prefix/share/peristalsis/resources/scenes/installed_probe_scene.json"
+(cd "$elsewhere" && PATH="$prefix/bin:$PATH" peristalsis --dump-scene installed_probe_scene --data-dir "$prefix/data") \
+  >"$prefix/dump.log" 2>&1
+grep -q '"installed_probe_root"' "$prefix/dump.log" || { tail -5 "$prefix/dump.log"; fail "the game started through PATH does not read the installed resources"; }
+(cd "$elsewhere" && PATH="$prefix/bin:$PATH" peristalsis --headless --frames 60 --data-dir "$prefix/data") \
   >"$prefix/run.log" 2>&1 || { tail -20 "$prefix/run.log"; fail "the installed game did not run"; }
 [ -s "$prefix/data/options.json" ] || fail "the installed game wrote no options file"
 
