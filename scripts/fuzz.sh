@@ -7,7 +7,8 @@
 # Build first with: bash scripts/test.sh --sanitize (or the same cmake line without the tests).
 # The corpus grows in build-sanitize/fuzz_corpus/NAME (kept whatever the configuration), seeded
 # with the shipped files of the reader's kind; a crash, a hang or a sanitizer report stops the run
-# with its input saved in build-sanitize/fuzz_findings.
+# with its input saved in build-sanitize/fuzz_findings. PERISTALSIS_FUZZ_DIR=DIR keeps both in DIR
+# instead (DIR/fuzz_corpus/NAME, DIR/fuzz_findings), for long runs outside the tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 name=${1:?usage: scripts/fuzz.sh NAME [RUNS] [libFuzzer flags...]}
@@ -32,8 +33,9 @@ case "$name" in
   input_script|command_line|resource_path) seeds=(fuzz/seeds/$name); dict=() ;;
   *) echo "fuzz: unknown fuzzer $name" >&2; exit 2 ;;
 esac
-corpus="build-sanitize/fuzz_corpus/$name"
-findings=build-sanitize/fuzz_findings
+fuzz_dir=${PERISTALSIS_FUZZ_DIR:-build-sanitize}
+corpus="$fuzz_dir/fuzz_corpus/$name"
+findings=$fuzz_dir/fuzz_findings
 mkdir -p "$corpus" "$findings"
 if [ "$name" = stage ]; then
   grep -l '"stage"' resources/scenes/*.json | xargs -r cp -t "$corpus"
