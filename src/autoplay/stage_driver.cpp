@@ -105,6 +105,7 @@ void stage_driver::play(const stage_view& _v, controls& _c, double _now) {
             if (u(m_rng) < m_settings.m_leave) m_left.insert(t.m_object);
         }
     }
+    m_fight.read(_v);
     const route_map route(_v.m_route);
     const float here = route.progress(_v.m_probe.m_position);
     if (here > m_best_progress + 1.0f) {
@@ -115,8 +116,14 @@ void stage_driver::play(const stage_view& _v, controls& _c, double _now) {
     stage_view seen = _v;
     m_sightings.see(seen.m_things, route, _now);
     const thing_view* t = pick_target(seen, _now);
-    if (t) work_on(seen, *t, _c, _now);
-    else go_to_exit(seen, _c, _now);
+    if (t) {
+        work_on(seen, *t, _c, _now);
+    } else if (m_fight.drive(seen, _c, _now)) {
+        m_doing = m_fight.doing();
+        m_last_progress = std::max(m_last_progress, m_fight.last_progress());
+    } else {
+        go_to_exit(seen, _c, _now);
+    }
 }
 
 const thing_view* stage_driver::pick_target(const stage_view& _v, double _now) {
@@ -131,6 +138,7 @@ const thing_view* stage_driver::pick_target(const stage_view& _v, double _now) {
         m_outside.insert(m_target);
         current = nullptr;
     }
+    if (current && m_fight.holds_back(*current, route)) current = nullptr;
     if (current) {
         const plan p = plan_for(*current, scanned(current->m_kind), m_settings.m_burst_shell);
         const double limit = p == plan::scan ? c_scan_time_limit : c_target_time_limit;
@@ -146,7 +154,7 @@ const thing_view* stage_driver::pick_target(const stage_view& _v, double _now) {
         }
         if (p == plan::scan) {
             m_scanned_here.insert(int32_t(current->m_kind));  // looked at long enough
-        } else if (p != plan::none && ends_stage(current->m_kind)) {
+        } else if (p != plan::none && kept_for_last(*current)) {
             // The way out of the stage: try again from the start, other approaches and all.
             m_target_since = _now;
             return current;
@@ -160,14 +168,14 @@ const thing_view* stage_driver::pick_target(const stage_view& _v, double _now) {
     float best_cost = 1e30f;
     for (int pass = 0; pass < 2 && !best; ++pass)
         for (const thing_view& t : _v.m_things) {
-            if (m_left.count(t.m_object) || m_given_up.count(t.m_object)) continue;
+            if (m_left.count(t.m_object) || m_given_up.count(t.m_object) || m_fight.holds_back(t, route)) continue;
             // Fallen through the wall: out of every tool's reach.
             if (t.m_outside) {
                 m_outside.insert(t.m_object);
                 continue;
             }
             m_outside.erase(t.m_object);
-            if ((pass == 0) == ends_stage(t.m_kind)) continue;
+            if ((pass == 0) == kept_for_last(t)) continue;
             if (plan_for(t, scanned(t.m_kind), m_settings.m_burst_shell) == plan::none) continue;
             const float along = route.progress(t.m_position) - here;
             const float cost = std::abs(along) + (along < -1.5f ? 4.0f : 0.0f) +

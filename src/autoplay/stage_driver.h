@@ -12,6 +12,7 @@
 #include <string>
 
 #include "autoplay/controls.h"
+#include "autoplay/monster_fight.h"
 #include "autoplay/perception.h"
 #include "autoplay/target_choice.h"
 
@@ -36,7 +37,7 @@ public:
     // What it is trying to do, for the stuck report.
     const std::string& doing() const { return m_doing; }
     // Tools it fired, as a bit per tool number.
-    uint32_t tools_used() const { return m_tools_used; }
+    uint32_t tools_used() const { return m_tools_used | m_fight.tools_used(); }
     int32_t removed() const { return m_removed; }
     int32_t total() const { return m_total; }
     double started() const { return m_started; }
@@ -56,7 +57,11 @@ private:
     void progress(double _now) { m_last_progress = _now; }
     bool scanned(thing_type _kind) const;
 
+    // Ends a stage only after its last thing.
+    bool kept_for_last(const thing_view& _t) const { return ends_stage(_t.m_kind) || m_fight.is_remains(_t); }
+
     stage_settings m_settings;
+    monster_fight m_fight;  // the last stage's monster, when there is one
     std::mt19937 m_rng;
     sightings m_sightings;
     std::set<const void*> m_seen, m_left, m_given_up, m_outside, m_taken;
