@@ -24,6 +24,8 @@ namespace {
 // body is 1.45 across the middle, the beam reaches 5.5), and further while it backs off.
 constexpr float c_stand_off = 3.8f;
 constexpr float c_follow_off = 5.0f;
+// Closer to its middle than this, a thing lies against its face (in the way of the beam).
+constexpr float c_against = 3.2f;
 // How near the crosshair's hit must land to an eye to burn that eye (it takes 1.05), and how
 // far from a living eye to burn the face.
 constexpr float c_eye_margin = 0.9f;
@@ -70,32 +72,35 @@ monster_fight::zone monster_fight::zone_to_hit(float _left_eye_hp, float _right_
 void monster_fight::read(const stage_view& _v) {
     m_funny = nullptr;
     m_funny_thing = nullptr;
-    m_remains = nullptr;
-    m_state = -1;
-    for (const thing_view& t : _v.m_things) {
+    int32_t state = -1;
+    for (const thing_view& t : _v.m_things)
         if (auto* f = dynamic_cast<funny_5_3*>(t.m_thing)) {
             m_funny = f;
             m_funny_thing = t.m_thing;
-            m_state = f->m_state;
-        } else if (dynamic_cast<funny_remains*>(t.m_thing)) {
-            m_remains = t.m_object;
+            state = f->m_state;
         }
-    }
+    if (state != m_state) m_out_of_reach.clear();
+    m_state = state;
+    const route_map route(_v.m_route);
+    if (!m_funny || !fighting(m_state) || route.empty()) return;
+    // Its body fills the tube: what lies beyond it is out of reach while it lives.
+    const vec3 body = body_position(*m_funny);
+    const float at = route.progress(body);
+    for (const thing_view& t : _v.m_things)
+        if (t.m_thing != m_funny_thing &&
+            (route.progress(t.m_position) > at - 0.5f || glm::length(t.m_position - body) < c_against))
+            m_out_of_reach.insert(t.m_object);
 }
 
-bool monster_fight::is_remains(const thing_view& _t) const {
-    return _t.m_thing && dynamic_cast<const funny_remains*>(_t.m_thing) != nullptr;
-}
+bool monster_fight::is_remains(const thing* _t) { return dynamic_cast<const funny_remains*>(_t) != nullptr; }
 
-bool monster_fight::holds_back(const thing_view& _t, const route_map& _route) const {
+bool monster_fight::holds_back(const thing_view& _t) const {
     if (!m_funny) return false;
     // Nothing a tool does to the monster removes it; the fight is driven apart.
     if (_t.m_thing == m_funny_thing) return true;
     // The dying monster still throws worms: the stage ends only after the last of them.
-    if (is_remains(_t)) return m_state < 8;
-    if (!fighting(m_state) || _route.empty()) return false;
-    // Its body fills the tube: what lies beyond it is out of reach while it lives.
-    return _route.progress(_t.m_position) > _route.progress(body_position(*m_funny)) - 0.5f;
+    if (is_remains(_t.m_thing)) return m_state < 8;
+    return fighting(m_state) && m_out_of_reach.count(_t.m_object) > 0;
 }
 
 vec3 monster_fight::aim_point(zone _z) const {

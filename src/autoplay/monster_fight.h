@@ -9,6 +9,7 @@
 //
 // Everything it does goes through the controls; it only reads the stage.
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "autoplay/controls.h"
@@ -24,14 +25,15 @@ class route_map;
 
 class monster_fight {
 public:
-    // What the stage holds this frame (the monster, its remains); call before the others.
+    // What the stage holds this frame (the monster, its remains, what it keeps out of reach);
+    // call before the others.
     void read(const stage_view& _v);
 
     // True while the monster still fights: the stage player should leave `_t` alone (the
     // monster itself, anything lying beyond it, and its remains).
-    bool holds_back(const thing_view& _t, const route_map& _route) const;
+    bool holds_back(const thing_view& _t) const;
     // The remains: washing them away ends the stage, so they come last.
-    bool is_remains(const thing_view& _t) const;
+    static bool is_remains(const thing* _t);
 
     // One frame of the fight; false when there is none to fight (no monster, or it is dead)
     // and the stage player goes on by itself.
@@ -54,8 +56,10 @@ private:
 
     funny_5_3* m_funny = nullptr;
     const thing* m_funny_thing = nullptr;
-    const void* m_remains = nullptr;
     int32_t m_state = -1;
+    // What lies beyond the monster or against its face; kept until it moves on, so that a thing
+    // washed a little nearer is not taken up and dropped again over and over.
+    std::set<const void*> m_out_of_reach;
     float m_hp_seen = 1e9f;      // the sum of the zones' seconds when last seen
     int32_t m_state_seen = -1;
     double m_last_progress = 0.0;

@@ -44,6 +44,10 @@ const char* plan_verb(plan _p) {
 
 stage_driver::stage_driver(stage_settings _s) : m_settings(_s), m_rng(_s.m_seed * 2654435761u + 17u) {}
 
+bool stage_driver::ends_stage_thing(const thing& _t) const {
+    return ends_stage(_t.m_thing_type) || monster_fight::is_remains(&_t);
+}
+
 bool stage_driver::scanned(thing_type _kind) const {
     return kind_scanned(_kind) || m_scanned_here.count(int32_t(_kind)) > 0;
 }
@@ -138,7 +142,7 @@ const thing_view* stage_driver::pick_target(const stage_view& _v, double _now) {
         m_outside.insert(m_target);
         current = nullptr;
     }
-    if (current && m_fight.holds_back(*current, route)) current = nullptr;
+    if (current && m_fight.holds_back(*current)) current = nullptr;
     if (current) {
         const plan p = plan_for(*current, scanned(current->m_kind), m_settings.m_burst_shell);
         const double limit = p == plan::scan ? c_scan_time_limit : c_target_time_limit;
@@ -168,7 +172,7 @@ const thing_view* stage_driver::pick_target(const stage_view& _v, double _now) {
     float best_cost = 1e30f;
     for (int pass = 0; pass < 2 && !best; ++pass)
         for (const thing_view& t : _v.m_things) {
-            if (m_left.count(t.m_object) || m_given_up.count(t.m_object) || m_fight.holds_back(t, route)) continue;
+            if (m_left.count(t.m_object) || m_given_up.count(t.m_object) || m_fight.holds_back(t)) continue;
             // Fallen through the wall: out of every tool's reach.
             if (t.m_outside) {
                 m_outside.insert(t.m_object);
@@ -286,8 +290,10 @@ void stage_driver::work_on(const stage_view& _v, const thing_view& _t, controls&
     const bool streaming = m_plan == plan::flush && p.m_ray_hit && p.m_ray_distance <= reach_of(m_plan) &&
                            aim_error(p, _t.m_position) < 4.0f &&
                            glm::length(_t.m_position - p.m_position) <= reach_of(m_plan) + 0.5f;
-    // Keep firing through a moment's wobble off the target (the drill shakes the view).
-    const bool fire = ready && (on_target || streaming || (_c.fire_held() && _now - m_last_hit < 0.3));
+    // Keep firing through a moment's wobble off the target (the drill shakes the view), but
+    // never onto what ends the stage when that is not the target.
+    const bool stray = p.m_ray_hit && p.m_ray_thing && p.m_ray_thing != _t.m_thing && ends_stage_thing(*p.m_ray_thing);
+    const bool fire = ready && !stray && (on_target || streaming || (_c.fire_held() && _now - m_last_hit < 0.3));
     _c.fire(fire);
     if (fire) {
         m_tools_used |= 1u << tool;

@@ -58,7 +58,8 @@ private:
     bool scanned(thing_type _kind) const;
 
     // Ends a stage only after its last thing.
-    bool kept_for_last(const thing_view& _t) const { return ends_stage(_t.m_kind) || m_fight.is_remains(_t); }
+    bool kept_for_last(const thing_view& _t) const { return ends_stage(_t.m_kind) || m_fight.is_remains(_t.m_thing); }
+    bool ends_stage_thing(const thing& _t) const;
 
     stage_settings m_settings;
     monster_fight m_fight;  // the last stage's monster, when there is one
