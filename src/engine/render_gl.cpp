@@ -190,7 +190,6 @@ class gl_renderer final : public system {
 public:
     gl_renderer() {
         window::retain_context();
-        m_world.id = link(gl_shaders::c_world_vs, gl_shaders::c_world_fs, "world");
         m_ui.id = link(gl_shaders::c_ui_vs, gl_shaders::c_ui_fs, "ui");
         m_blit.id = link(gl_shaders::c_fullscreen_vs, gl_shaders::c_blit_fs, "blit");
         m_dither.id = link(gl_shaders::c_fullscreen_vs, gl_shaders::c_dither_fs, "dither");
@@ -234,6 +233,9 @@ public:
         m_screen.release();
         for (auto& [k, f] : m_scratch) f.release();
         if (m_first_layer.id) glDeleteProgram(m_first_layer.id);
+        for (auto& by_lit : m_worlds)
+            for (world_program& w : by_lit)
+                if (w.id) glDeleteProgram(w.id);
         // Textures and meshes that outlive us keep only their ids: our GPU objects go with us.
         for (auto& [id, t] : m_gpu_textures) t.release();
         for (auto& [id, m] : m_gpu_meshes) m.release();
@@ -728,7 +730,7 @@ private:
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
 
-    void set_lights(program& _p, const camera& _cam) {
+    void gather_lights(const camera& _cam) {
         vec3 cam_pos = _cam.get_transform().position();
         vec3 ambient{0.0f};
         std::vector<light_data> list;
@@ -750,17 +752,43 @@ private:
         // The nearest eight (directional lights first).
         std::sort(list.begin(), list.end(), [](const light_data& a, const light_data& b) { return a.dist2 < b.dist2; });
         if (list.size() > 8) list.resize(8);
-        vec4 pos[8], dir[8], col[8];
-        for (size_t i = 0; i < list.size(); ++i) {
-            pos[i] = list[i].pos;
-            dir[i] = list[i].dir;
-            col[i] = list[i].col;
+        for (size_t i = 0; i < 8; ++i) {
+            m_pass.light_pos[i] = i < list.size() ? list[i].pos : vec4(0.0f);
+            m_pass.light_dir[i] = i < list.size() ? list[i].dir : vec4(0.0f);
+            m_pass.light_col[i] = i < list.size() ? list[i].col : vec4(0.0f);
         }
-        glUniform1i(_p.loc("u_light_count"), GLint(list.size()));
-        glUniform4fv(_p.loc("u_light_pos"), 8, glm::value_ptr(pos[0]));
-        glUniform4fv(_p.loc("u_light_dir"), 8, glm::value_ptr(dir[0]));
-        glUniform4fv(_p.loc("u_light_col"), 8, glm::value_ptr(col[0]));
-        glUniform3f(_p.loc("u_ambient"), ambient.x, ambient.y, ambient.z);
+        m_pass.light_count = int(list.size());
+        m_pass.ambient = ambient;
+    }
+
+    // The world program for a shader's fragment mode and lighting, built on first use, in use
+    // and given this pass's camera, time and lights.
+    program& use_world(const shader_traits& _t) {
+        const int mode = std::clamp(_t.mode, 0, 3);
+        world_program& w = m_worlds[mode][_t.lit ? 1 : 0];
+        if (!w.id) {
+            const std::string head = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n#define LIT " +
+                                     (_t.lit ? "1" : "0") + "\n";
+            w.id = link((head + gl_shaders::c_world_vs).c_str(), (head + gl_shaders::c_world_fs).c_str(), "world");
+        }
+        if (m_current_world != &w) {
+            glUseProgram(w.id);
+            m_current_world = &w;
+        }
+        if (w.pass != m_pass.serial) {
+            w.pass = m_pass.serial;
+            glUniformMatrix4fv(w.loc("u_view"), 1, GL_FALSE, glm::value_ptr(m_pass.view));
+            glUniformMatrix4fv(w.loc("u_proj"), 1, GL_FALSE, glm::value_ptr(m_pass.proj));
+            glUniform3f(w.loc("u_cam_pos"), m_pass.cam_pos.x, m_pass.cam_pos.y, m_pass.cam_pos.z);
+            glUniform1f(w.loc("u_time"), m_pass.time);
+            glUniform2f(w.loc("u_fog"), m_pass.fog.x, m_pass.fog.y);
+            glUniform1i(w.loc("u_light_count"), GLint(m_pass.light_count));
+            glUniform4fv(w.loc("u_light_pos"), 8, glm::value_ptr(m_pass.light_pos[0]));
+            glUniform4fv(w.loc("u_light_dir"), 8, glm::value_ptr(m_pass.light_dir[0]));
+            glUniform4fv(w.loc("u_light_col"), 8, glm::value_ptr(m_pass.light_col[0]));
+            glUniform3f(w.loc("u_ambient"), m_pass.ambient.x, m_pass.ambient.y, m_pass.ambient.z);
+        }
+        return w;
     }
 
     void set_blend(blend _b) {
@@ -789,15 +817,13 @@ private:
         }
         const material& m = _m ? *_m : s_default;
         shader_traits tr = traits_of(m.shader());
-        program& p = m_world;
+        program& p = use_world(tr);
         color c = m.get_color(c_color);
         glUniform4f(p.loc("u_color"), c.r, c.g, c.b, c.a);
         vec2 s = m.get_texture_scale(c_main), o = m.get_texture_offset(c_main);
         glUniform4f(p.loc("u_main_st"), s.x, s.y, o.x, o.y);
         vec2 ws = m.get_texture_scale(c_water), wo = m.get_texture_offset(c_water);
         glUniform4f(p.loc("u_water_st"), ws.x, ws.y, wo.x, wo.y);
-        glUniform1i(p.loc("u_mode"), tr.mode);
-        glUniform1i(p.loc("u_lit"), tr.lit ? 1 : 0);
         glUniform2f(p.loc("u_snap_res"), tr.snap ? float(_tw) : 0.0f, tr.snap ? float(_th) : 0.0f);
         glActiveTexture(GL_TEXTURE0);
         auto main_tex = m.get_texture(c_main);
@@ -818,9 +844,10 @@ private:
     }
 
     void set_model(const mat4& _model) {
-        glUniformMatrix4fv(m_world.loc("u_model"), 1, GL_FALSE, glm::value_ptr(_model));
+        program& p = *m_current_world;
+        glUniformMatrix4fv(p.loc("u_model"), 1, GL_FALSE, glm::value_ptr(_model));
         glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(_model)));
-        glUniformMatrix3fv(m_world.loc("u_normal_mat"), 1, GL_FALSE, glm::value_ptr(nm));
+        glUniformMatrix3fv(p.loc("u_normal_mat"), 1, GL_FALSE, glm::value_ptr(nm));
     }
 
     void stream_draw(const std::vector<vertex>& _v, GLenum _prim) {
@@ -836,20 +863,21 @@ private:
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);
-        program& p = m_world;
-        glUseProgram(p.id);
         mat4 view = _cam.view_matrix();
         mat4 proj = _cam.projection_matrix();
         vec3 cam_pos = _cam.get_transform().position();
         vec3 cam_fwd = _cam.get_transform().forward();
-        glUniformMatrix4fv(p.loc("u_view"), 1, GL_FALSE, glm::value_ptr(view));
-        glUniformMatrix4fv(p.loc("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
-        glUniform3f(p.loc("u_cam_pos"), cam_pos.x, cam_pos.y, cam_pos.z);
-        glUniform1f(p.loc("u_time"), clock::time());
+        // What every world program of this pass is given, once it is first used in it.
+        ++m_pass.serial;
+        m_pass.view = view;
+        m_pass.proj = proj;
+        m_pass.cam_pos = cam_pos;
+        m_pass.time = clock::time();
         // Darkness beyond the light: lit surfaces fade to black towards the far reach.
         float fog_end = std::min(_cam.m_far_clip, std::max(_cam.m_darkness_end, 0.01f));
-        glUniform2f(p.loc("u_fog"), std::min(_cam.m_darkness_start, fog_end), fog_end);
-        set_lights(p, _cam);
+        m_pass.fog = vec2(std::min(_cam.m_darkness_start, fog_end), fog_end);
+        gather_lights(_cam);
+        m_current_world = nullptr;
         m_bound_material = nullptr;
         auto visible = [&](const renderer& r) {
             return r.m_visible && (_cam.m_culling_mask & (1 << (r.object().layer() & 31)));
@@ -1065,7 +1093,24 @@ private:
     }
 
     uint32_t m_generation = 0;
-    program m_world, m_ui, m_blit, m_dither;
+    program m_ui, m_blit, m_dither;
+    // The world programs by fragment mode and lit (1) or not (0); the one in use in this pass.
+    struct world_program : program {
+        uint64_t pass = 0;  // the pass whose uniforms it holds
+    };
+    world_program m_worlds[4][2];
+    world_program* m_current_world = nullptr;
+    // The camera pass being drawn: what every world program is given.
+    struct pass_uniforms {
+        uint64_t serial = 0;
+        mat4 view{1.0f}, proj{1.0f};
+        vec3 cam_pos{0.0f};
+        float time = 0.0f;
+        vec2 fog{0.0f};
+        int light_count = 0;
+        vec4 light_pos[8], light_dir[8], light_col[8];
+        vec3 ambient{0.0f};
+    } m_pass;
     GLuint m_empty_vao = 0, m_stream_vao = 0, m_stream_vbo = 0;
     fbo m_screen;
     std::map<const camera*, fbo> m_scratch;

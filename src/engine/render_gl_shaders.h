@@ -5,7 +5,11 @@ namespace engine::gl_shaders {
 
 // Shared by the 3D shaders. The PSX look: lighting per vertex, positions snapped to the target's
 // pixel grid (the wobble of fixed-point hardware), textures mapped without perspective.
-inline const char* c_world_vs = R"(#version 330 core
+// The world shaders are built once for each fragment mode and for lit or unlit (MODE and LIT
+// defined before the source): llvmpipe runs every side of a branch on a uniform, so an unlit
+// draw would pay for the lights and every draw for all four fragment modes, and a discard
+// anywhere in the program would keep its depth test from rejecting hidden pixels early.
+inline const char* c_world_vs = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
@@ -18,7 +22,6 @@ uniform vec4 u_main_st;
 uniform vec4 u_water_st;
 uniform vec3 u_cam_pos;
 uniform vec2 u_snap_res;
-uniform int u_lit;
 uniform vec3 u_ambient;
 uniform int u_light_count;
 uniform vec4 u_light_pos[8];   // xyz position, w kind (0 spot, 1 point, 2 directional)
@@ -40,6 +43,7 @@ void main() {
     if (dot(n, to_cam) < 0.0) n = -n;
     vec3 light = u_ambient;
     float spec = 0.0;
+#if LIT || MODE == 1
     vec3 view_dir = normalize(to_cam);
     for (int i = 0; i < u_light_count; ++i) {
         int kind = int(u_light_pos[i].w + 0.5);
@@ -67,13 +71,22 @@ void main() {
         spec += pow(max(dot(n, h), 0.0), 24.0) * atten * (ndl > 0.0 ? 1.0 : 0.0) *
                 dot(u_light_col[i].rgb, vec3(0.333));
     }
-    v_light = u_lit != 0 ? light : vec3(1.0);
+#endif
+#if LIT
+    v_light = light;
+#else
+    v_light = vec3(1.0);
+#endif
     v_spec = spec;
     v_color = a_color;
     v_uv = a_uv * u_main_st.xy + u_main_st.zw;
     v_water_uv = a_uv * u_water_st.xy + u_water_st.zw + vec2(u_time * 0.05, u_time * 0.13);
     float dist = length(to_cam);
-    v_fog = u_lit != 0 ? clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0) : 0.0;
+#if LIT
+    v_fog = clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+#else
+    v_fog = 0.0;
+#endif
     vec4 clip = u_proj * u_view * world;
     // Snap to the target's pixel grid.
     if (u_snap_res.x > 0.0 && clip.w > 0.0) {
@@ -85,8 +98,8 @@ void main() {
 }
 )";
 
-// mode: 0 opaque, lit or unlit; 1 the colon wall; 2 splat; 3 blended (particles, transparent)
-inline const char* c_world_fs = R"(#version 330 core
+// MODE: 0 opaque, lit or unlit; 1 the colon wall; 2 splat; 3 blended (particles, transparent)
+inline const char* c_world_fs = R"(
 in vec4 v_color;
 noperspective in vec2 v_uv;
 noperspective in vec2 v_water_uv;
@@ -96,37 +109,32 @@ in float v_fog;
 uniform sampler2D u_main_tex;
 uniform sampler2D u_water_tex;
 uniform vec4 u_color;
-uniform int u_mode;
 out vec4 o_color;
 void main() {
     vec4 tex = texture(u_main_tex, v_uv);
-    if (u_mode == 1) {
-        // Vertex colour: the flesh and the paint on it; vertex alpha: how wet the wall is.
-        float wet = clamp(v_color.a, 0.0, 1.0);
-        vec3 base = tex.rgb * u_color.rgb * v_color.rgb;
-        vec3 water = texture(u_water_tex, v_water_uv).rgb;
-        vec3 lit = base * v_light * (1.0 - 0.25 * wet);
-        lit += v_light * water * wet * 0.18;
-        lit += vec3(1.0, 0.95, 0.9) * v_spec * wet * (0.6 + 0.8 * water.r);
-        o_color = vec4(mix(lit, vec3(0.0), v_fog), 1.0);
-        return;
-    }
-    if (u_mode == 2) {
-        // A splat's colour strength is its coverage: black (the not-yet-shown colour) is invisible.
-        float strength = max(u_color.r, max(u_color.g, u_color.b));
-        float a = tex.a * v_color.a * u_color.a * strength;
-        if (a < 0.004) discard;
-        vec3 rgb = u_color.rgb / max(strength, 0.0001) * tex.rgb * v_color.rgb * v_light;
-        o_color = vec4(mix(rgb, vec3(0.0), v_fog), a);
-        return;
-    }
-    vec4 c = tex * u_color * v_color;
-    if (u_mode == 3) {
-        o_color = c;
-        return;
-    }
+#if MODE == 1
+    // Vertex colour: the flesh and the paint on it; vertex alpha: how wet the wall is.
+    float wet = clamp(v_color.a, 0.0, 1.0);
+    vec3 base = tex.rgb * u_color.rgb * v_color.rgb;
+    vec3 water = texture(u_water_tex, v_water_uv).rgb;
+    vec3 lit = base * v_light * (1.0 - 0.25 * wet);
+    lit += v_light * water * wet * 0.18;
+    lit += vec3(1.0, 0.95, 0.9) * v_spec * wet * (0.6 + 0.8 * water.r);
+    o_color = vec4(mix(lit, vec3(0.0), v_fog), 1.0);
+#elif MODE == 2
+    // A splat's colour strength is its coverage: black (the not-yet-shown colour) is invisible.
+    float strength = max(u_color.r, max(u_color.g, u_color.b));
+    float a = tex.a * v_color.a * u_color.a * strength;
+    if (a < 0.004) discard;
+    vec3 rgb = u_color.rgb / max(strength, 0.0001) * tex.rgb * v_color.rgb * v_light;
+    o_color = vec4(mix(rgb, vec3(0.0), v_fog), a);
+#elif MODE == 3
+    o_color = tex * u_color * v_color;
+#else
     // Opaque: the vertex alpha may carry other data (the colon's wetness), never coverage.
+    vec4 c = tex * u_color * v_color;
     o_color = vec4(mix(c.rgb * v_light, vec3(0.0), v_fog), 1.0);
+#endif
 }
 )";
 
@@ -192,12 +200,15 @@ uniform float u_levels;
 uniform float u_strength;
 uniform vec4 u_tint;
 out vec4 o_color;
-const float bayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
-                                  3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
 void main() {
     vec3 c = texture(u_tex, v_uv).rgb * u_tint.rgb;
     ivec2 p = ivec2(gl_FragCoord.xy) & 3;
-    float threshold = (bayer[p.y * 4 + p.x] + 0.5) / 16.0 - 0.5;
+    // The matrix's entry from the bits of x xor y and y, interleaved and reversed
+    // (0 8 2 10 / 12 4 14 6 / 3 11 1 9 / 15 7 13 5): a table indexed per pixel is a gather
+    // for each pixel on llvmpipe, several times the cost of these few integer operations.
+    int q = p.x ^ p.y;
+    int m = ((q & 1) << 3) | ((p.y & 1) << 2) | (q & 2) | ((p.y >> 1) & 1);
+    float threshold = (float(m) + 0.5) / 16.0 - 0.5;
     float levels = max(u_levels, 2.0) - 1.0;
     c = floor(c * levels + 0.5 + threshold * u_strength) / levels;
     o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
