@@ -33,6 +33,16 @@ bool to_float(const std::string& s, float& out) {
     }
 }
 
+bool to_double(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
 // A word that reads as a number but as none a float can hold ("nan", "inf", "1e39"): a time or
 // value like that would stop every later event or poison the probe's pose.
 bool is_unusable_number(const std::string& s) {
@@ -192,8 +202,10 @@ bool input_script::parse(std::string_view text, std::string& error) {
                 error = "line " + std::to_string(number) + ": \"" + w + "\" is not a finite number";
                 return false;
             }
-        float t = 0;
-        if (!to_float(words[0], t) || t < 0) {
+        // Times are kept to the microsecond a recording writes: a float's step passes that after
+        // 16 s, and an event rounded up would land a frame late in a replay.
+        double t = 0;
+        if (!to_double(words[0], t) || t < 0) {
             error = "line " + std::to_string(number) + ": expected a time in seconds first";
             return false;
         }

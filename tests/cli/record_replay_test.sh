@@ -2,6 +2,7 @@
 # A session recorded with --record-input replays with --input-script to the same end: stage 1-1
 # flown, looked about and drilled by hand (keys, mouse motion, a tap, the fire button), then
 # replayed from the recording alone; every object's position and rotation match at the last frame.
+# The same for a longer session, whose recording holds event times a float cannot keep.
 set -u
 source "$(dirname "$0")/stage_support.sh"
 exe="$1"
@@ -44,6 +45,21 @@ frames=840
   --dump-at $((frames - 1)) "$tmp/b.json" >"$tmp/b.out" 2>&1 ||
   { fail "the replay: exit $?"; tail "$tmp/b.out"; }
 
+# A second session, a look about a little every frame while flying on till past 16 s, where a
+# float would round the recording's microseconds to a later frame: a turn replayed a frame late
+# shows in the path.
+progress "$tmp/c"
+progress "$tmp/d"
+awk 'BEGIN { for (f = 840; f < 1500; ++f) printf "%.6f mouse move %d %d\n", f / 60, f % 7 - 3, f % 5 - 2
+             print "15.5 key w down"; print "21 key w up" }' >"$tmp/long.txt"
+long=1560
+"$exe" --headless --seed 7 --data-dir "$tmp/c" --scene level_base_scene --input-script "$tmp/long.txt" \
+  --record-input "$tmp/long_session.txt" --frames $long --dump-at $((long - 1)) "$tmp/c.json" >"$tmp/c.out" 2>&1 ||
+  { fail "the long recorded run: exit $?"; tail "$tmp/c.out"; }
+"$exe" --headless --seed 7 --data-dir "$tmp/d" --scene level_base_scene --input-script "$tmp/long_session.txt" \
+  --dump-at $((long - 1)) "$tmp/d.json" >"$tmp/d.out" 2>&1 ||
+  { fail "the long replay: exit $?"; tail "$tmp/d.out"; }
+
 python3 - "$tmp" <<'PY' || fails=$((fails + 1))
 import json, sys
 tmp = sys.argv[1]
@@ -62,15 +78,19 @@ ok = True
 rec = open(tmp + "/session.txt").read().splitlines()
 if not any(" mouse move " in l for l in rec) or not any(" key 3 down" in l for l in rec) or not rec[-1].endswith(" quit"):
     print("FAIL the recording lacks the session's input:\n" + "\n".join(rec[:40])); ok = False
-a, b = poses(tmp + "/a.json"), poses(tmp + "/b.json")
-cam = [k for k in a if k.endswith("/3d_camera")]
-if not cam or a[cam[0]][0] == [0, 0, 0]:
-    print("FAIL the probe did not move in the recorded run"); ok = False
-if set(a) != set(b):
-    print("FAIL the replay has other objects: %s" % sorted(set(a) ^ set(b))[:10]); ok = False
-diff = [k for k in a if k in b and a[k] != b[k]]
-if diff:
-    print("FAIL %d objects differ after the replay, e.g. %s: %s vs %s" % (len(diff), diff[0], a[diff[0]], b[diff[0]])); ok = False
+def same(run, replay, what):
+    global ok
+    a, b = poses(tmp + "/" + run), poses(tmp + "/" + replay)
+    cam = [k for k in a if k.endswith("/3d_camera")]
+    if not cam or a[cam[0]][0] == [0, 0, 0]:
+        print("FAIL the probe did not move in %s" % what); ok = False
+    if set(a) != set(b):
+        print("FAIL the replay of %s has other objects: %s" % (what, sorted(set(a) ^ set(b))[:10])); ok = False
+    diff = [k for k in a if k in b and a[k] != b[k]]
+    if diff:
+        print("FAIL %d objects differ after the replay of %s, e.g. %s: %s vs %s" % (len(diff), what, diff[0], a[diff[0]], b[diff[0]])); ok = False
+same("a.json", "b.json", "the session")
+same("c.json", "d.json", "the long session")
 sys.exit(0 if ok else 1)
 PY
 [ "$fails" -eq 0 ] && echo "the record and replay test passed"
