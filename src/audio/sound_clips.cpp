@@ -1,6 +1,7 @@
 #include "audio/sound_clips.h"
 
 #include <string>
+#include <utility>
 
 #include "audio/asset_table_order.h"
 #include "engine/registry.h"
@@ -18,25 +19,35 @@ sound_clips::clip sound_clips::load(std::string_view _filename) {
 
 void sound_clips::awake() {
     generic_singleton::awake();
-    m_servo_motor = load("servo_motor");
-    m_polyp_grab = load("polyp_grab");
-    m_colon_stretch = load("colon_elastic_stretch");
-    m_colon_stretch_snap = load("colon_elastic_snap");
-    m_scan_result_beep = load("scan_result_beep");
-    m_metal_grab = load("grab_metal_clink");
-    m_cracky_grab = load("fatberg_grab");
-    m_cutter_drill = load("cutter_drill_drilling");
-    for (size_t i = 0; i < 3; ++i) m_cutter_flesh_impacts[i] = load("cutter_flesh_impact_" + std::to_string(i));
-    for (size_t i = 0; i < 3; ++i) m_cutter_fatberg_impacts[i] = load("cutter_fatberg_impact_" + std::to_string(i));
-    m_cutter_metal_impact = load("cutter_metal_impact_0");
-    m_laser_beam = load("laser_beam");
-    m_flusher_stream = load("flusher_stream");
-    m_scanner_scan = load("scanner_scan");
-    m_shell_explosion = load("shell_explosion");
-    m_laser_blood_poof = load("laser_blood_poof");
-    m_bloody_impact_splat = load("bloody_impact_splat");
-    for (size_t i = 0; i < 3; ++i) m_baby_cries[i] = load("baby_cry_" + std::to_string(7 + i));
-    m_flesh_burn = load("flesh_burn");
+    const std::pair<clip*, std::string> table[] = {
+        {&m_servo_motor, "servo_motor"},
+        {&m_polyp_grab, "polyp_grab"},
+        {&m_colon_stretch, "colon_elastic_stretch"},
+        {&m_colon_stretch_snap, "colon_elastic_snap"},
+        {&m_scan_result_beep, "scan_result_beep"},
+        {&m_metal_grab, "grab_metal_clink"},
+        {&m_cracky_grab, "fatberg_grab"},
+        {&m_cutter_drill, "cutter_drill_drilling"},
+        {&m_cutter_flesh_impacts[0], "cutter_flesh_impact_0"},
+        {&m_cutter_flesh_impacts[1], "cutter_flesh_impact_1"},
+        {&m_cutter_flesh_impacts[2], "cutter_flesh_impact_2"},
+        {&m_cutter_fatberg_impacts[0], "cutter_fatberg_impact_0"},
+        {&m_cutter_fatberg_impacts[1], "cutter_fatberg_impact_1"},
+        {&m_cutter_fatberg_impacts[2], "cutter_fatberg_impact_2"},
+        {&m_cutter_metal_impact, "cutter_metal_impact_0"},
+        {&m_laser_beam, "laser_beam"},
+        {&m_flusher_stream, "flusher_stream"},
+        {&m_scanner_scan, "scanner_scan"},
+        {&m_shell_explosion, "shell_explosion"},
+        {&m_laser_blood_poof, "laser_blood_poof"},
+        {&m_bloody_impact_splat, "bloody_impact_splat"},
+        {&m_baby_cries[0], "baby_cry_7"},
+        {&m_baby_cries[1], "baby_cry_8"},
+        {&m_baby_cries[2], "baby_cry_9"},
+        {&m_flesh_burn, "flesh_burn"}};
+    // All started at once: worker threads make them while this thread takes each in turn.
+    for (const auto& [member, name] : table) engine::resources::prefetch<engine::audio_clip>("sounds/" + name);
+    for (const auto& [member, name] : table) *member = load(name);
 }
 
 }  // namespace game

@@ -15,17 +15,22 @@ std::string last_segment(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+// Set while peeking: failures are left for the real load to report.
+thread_local bool t_quiet = false;
+
 std::shared_ptr<prefab> load_prefab_file(std::string_view path) {
     auto text = resources::load_text(path);
     if (!text) return nullptr;
     try {
         auto doc = json_map::parse(*text);
         if (!doc.is_object()) {
+            if (t_quiet) return nullptr;
             log_error("template: resources/" + std::string(path) + ".json must hold one object description");
             return nullptr;
         }
         return std::make_shared<prefab>(std::string(path), std::move(doc));
     } catch (const std::exception& e) {
+        if (t_quiet) return nullptr;
         log_error("template: resources/" + std::string(path) + ".json: invalid JSON: " + e.what());
         return nullptr;
     }
@@ -66,6 +71,13 @@ prefab::prefab(std::string path, nlohmann::ordered_json description)
 std::shared_ptr<prefab> prefab::load(std::string_view path) {
     auto p = resources::load<prefab>(path);
     if (!p) log_error("template: no template \"" + std::string(path) + "\" in the resources");
+    return p;
+}
+
+std::shared_ptr<prefab> prefab::peek(std::string_view path) {
+    t_quiet = true;
+    auto p = resources::load<prefab>(path);
+    t_quiet = false;
     return p;
 }
 

@@ -24,6 +24,9 @@ public:
 
     // The template at resource path `path` (cached); null, with a logged error, when missing.
     static std::shared_ptr<prefab> load(std::string_view path);
+    // The same, but a missing or broken template is null with nothing logged (a look ahead;
+    // whoever loads it for real reports it).
+    static std::shared_ptr<prefab> peek(std::string_view path);
 
 private:
     std::string m_path;

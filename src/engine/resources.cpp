@@ -1,9 +1,17 @@
 #include "engine/resources.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <set>
 #include <sstream>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/files.h"
@@ -20,10 +28,126 @@ struct key {
     std::string path;
     bool operator<(const key& o) const { return type != o.type ? type < o.type : path < o.path; }
 };
+
+// A resource being made ahead of need. Its fields after `gen` belong to the pool's lock.
+struct job {
+    any_generator gen;
+    enum class stage { queued, running, done } at = stage::queued;
+    std::shared_ptr<void> made;
+    std::exception_ptr failure;
+};
+
+// Worker threads making background resources: the one loading thread queues jobs in the order
+// it will need them; workers take the last queued first and the loading thread, when it needs a
+// job nobody has begun, makes it itself, so the two work towards each other through the list.
+class pool {
+public:
+    pool() {
+        // One worker fewer than the cores this process may run on (the loading thread is the
+        // other), at least one, and a few at most: a load names a few dozen sounds.
+        cpu_set_t cpus;
+        CPU_ZERO(&cpus);
+        int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 2;
+        const int workers = std::clamp(cores - 1, 1, 3);
+        for (int i = 0; i < workers; ++i) m_workers.emplace_back([this] { work(); });
+    }
+    ~pool() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+            m_queue.clear();
+        }
+        m_wake.notify_all();
+        for (auto& w : m_workers) w.join();
+    }
+
+    void queue(const std::shared_ptr<job>& _job) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_queue.push_back(_job);
+        }
+        m_wake.notify_one();
+    }
+
+    // The job's result: made here when no worker has begun it, else waited for.
+    std::shared_ptr<void> take(job& _job) {
+        std::unique_lock lock(m_mutex);
+        if (_job.at == job::stage::queued) {
+            m_queue.erase(std::find_if(m_queue.begin(), m_queue.end(), [&](const auto& j) { return j.get() == &_job; }));
+            _job.at = job::stage::running;
+            lock.unlock();
+            run(_job);
+            lock.lock();
+        }
+        m_done.wait(lock, [&] { return _job.at == job::stage::done; });
+        if (_job.failure) std::rethrow_exception(_job.failure);
+        return _job.made;
+    }
+
+    // Drops the job if nobody has begun it, else waits for it to end.
+    void cancel(job& _job) {
+        std::unique_lock lock(m_mutex);
+        if (_job.at == job::stage::queued) {
+            m_queue.erase(std::find_if(m_queue.begin(), m_queue.end(), [&](const auto& j) { return j.get() == &_job; }));
+            _job.at = job::stage::done;
+            return;
+        }
+        m_done.wait(lock, [&] { return _job.at == job::stage::done; });
+    }
+
+private:
+    void run(job& _job) {
+        std::shared_ptr<void> made;
+        std::exception_ptr failure;
+        try {
+            made = _job.gen();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            _job.made = std::move(made);
+            _job.failure = failure;
+            _job.at = job::stage::done;
+        }
+        m_done.notify_all();
+    }
+
+    void work() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+            if (m_stop) return;
+            std::shared_ptr<job> j = m_queue.back();
+            m_queue.pop_back();
+            j->at = job::stage::running;
+            lock.unlock();
+            run(*j);
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    std::deque<std::shared_ptr<job>> m_queue;
+    bool m_stop = false;
+    std::vector<std::thread> m_workers;
+};
+
+// Made on the first prefetch, long after the generators' own statics, so it is gone (its
+// workers joined) before any of them at exit.
+pool& workers() {
+    static pool s_pool;
+    return s_pool;
+}
+
 struct state {
     fs::path root;
     std::map<key, any_generator> generators;
     std::map<key, std::shared_ptr<void>> cache;
+    // Background types, and their resources queued or being made (the loading thread's alone).
+    std::set<std::type_index> background;
+    std::map<key, std::shared_ptr<job>> pending;
     std::map<std::type_index, any_file_loader> file_loaders;
     std::unordered_map<const void*, std::string> paths;
     // Private copies of loaded resources: the original's path while the copy lives.
@@ -109,7 +233,13 @@ std::vector<std::string> list_files(std::string_view folder) {
 }
 
 void register_any(std::type_index type, std::string path, any_generator gen) {
-    st().generators[key{type, std::move(path)}] = std::move(gen);
+    key k{type, std::move(path)};
+    // Something queued from the generator this one replaces is not what a load would now make.
+    if (auto p = st().pending.find(k); p != st().pending.end()) {
+        workers().cancel(*p->second);
+        st().pending.erase(p);
+    }
+    st().generators[std::move(k)] = std::move(gen);
 }
 
 void register_file_loader_any(std::type_index type, any_file_loader loader) {
@@ -122,7 +252,11 @@ std::shared_ptr<void> load_any(std::type_index type, std::string_view path) {
     auto& s = st();
     if (auto it = s.cache.find(k); it != s.cache.end()) return it->second;
     std::shared_ptr<void> made;
-    if (auto g = s.generators.find(k); g != s.generators.end()) {
+    if (auto p = s.pending.find(k); p != s.pending.end()) {
+        const std::shared_ptr<job> j = p->second;
+        s.pending.erase(p);
+        made = workers().take(*j);
+    } else if (auto g = s.generators.find(k); g != s.generators.end()) {
         made = g->second();
     } else if (auto l = s.file_loaders.find(type); l != s.file_loaders.end()) {
         made = l->second(path);
@@ -132,6 +266,25 @@ std::shared_ptr<void> load_any(std::type_index type, std::string_view path) {
         s.paths[made.get()] = k.path;
     }
     return made;
+}
+
+void allow_background_any(std::type_index type) { st().background.insert(type); }
+
+void prefetch_any(std::type_index type, std::string_view path) {
+    auto& s = st();
+    if (!s.background.count(type) || !is_safe_path(path)) return;
+    key k{type, std::string(path)};
+    if (s.cache.count(k) || s.pending.count(k)) return;
+    auto g = s.generators.find(k);
+    if (g == s.generators.end()) return;
+    auto j = std::make_shared<job>();
+    j->gen = g->second;
+    s.pending.emplace(std::move(k), j);
+    workers().queue(j);
+}
+
+void prefetch_generated(std::string_view path) {
+    for (const std::type_index& t : st().background) prefetch_any(t, path);
 }
 
 std::vector<std::string> list_generated(std::type_index type, std::string_view prefix) {
@@ -155,6 +308,8 @@ void note_copy(const std::shared_ptr<const void>& _copy, const void* _original) 
 }
 
 void clear_cache() {
+    for (auto& [k, j] : st().pending) workers().cancel(*j);
+    st().pending.clear();
     st().cache.clear();
     st().paths.clear();
     st().copies.clear();

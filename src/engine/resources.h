@@ -47,8 +47,32 @@ void register_file_loader(std::function<std::shared_ptr<T>(std::string_view)> lo
 // is written in dumps under the original's path, so the dump loads back the original and the
 // component copies it again.
 void note_copy(const std::shared_ptr<const void>& _copy, const void* _original);
-// Drops cached resources (generators stay registered). Tests use it between cases.
+// Drops cached resources (generators stay registered) and whatever is still being made ahead
+// of need. Tests use it between cases.
 void clear_cache();
+
+// ---- made ahead of need, on worker threads
+// Sound generators take tens of milliseconds each, a stage's music most of a load. A type whose
+// generators are pure (they read only their own code and data, touch no shared state and load
+// no other resource) may have them run on worker threads before anyone asks: a scene load
+// starts every such resource its objects and templates name, and the load itself takes each
+// result when it reaches it. The result is the one the generator makes on the main thread.
+void allow_background_any(std::type_index type);
+template <class T>
+void allow_background() {
+    allow_background_any(std::type_index(typeid(T)));
+}
+// Starts making `path` of a background type on a worker, unless it is cached, already being
+// made or has no generator; any other type is left to its first load. Called from the thread
+// that loads resources (the game's).
+void prefetch_any(std::type_index type, std::string_view path);
+template <class T>
+void prefetch(std::string_view path) {
+    prefetch_any(std::type_index(typeid(T)), path);
+}
+// prefetch() for every background type with a generator at `path` (a scene's field holding a
+// resource path names no type).
+void prefetch_generated(std::string_view path);
 
 // Registers a generator for resource `path` of type T; it runs lazily on first load.
 template <class T>
@@ -58,6 +82,7 @@ void register_generator(std::string path, std::function<std::shared_ptr<T>()> ge
 }
 
 // The resource of type T at `path`, made on first use and cached; null when nothing makes it.
+// One being made ahead of need is waited for; one queued but not begun is made right here.
 template <class T>
 std::shared_ptr<T> load(std::string_view path) {
     return std::static_pointer_cast<T>(load_any(std::type_index(typeid(T)), path));

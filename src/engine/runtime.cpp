@@ -386,6 +386,8 @@ int runtime::build_index_of(std::string_view name) const {
 
 void runtime::load_scene(std::string_view name, load_mode mode) {
     m_impl->loads.push_back({std::string(name), mode});
+    // The load waits for the end of the frame; its sounds need not.
+    scene_loader::prefetch_scene(name);
 }
 
 void runtime::load_scene(int build_index, load_mode mode) {

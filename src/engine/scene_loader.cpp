@@ -236,7 +236,53 @@ private:
     std::vector<fixup> m_fixups;
 };
 
+// Starts every code-made resource a description names, in the order the builder will reach
+// them: any text that is the path of one (a clip, a mesh) and, through "template", what the
+// templates name. Nothing here fails; the build reports what is wrong.
+void prefetch_named(const json& j, std::set<std::string, std::less<>>& templates) {
+    if (j.is_string()) {
+        resources::prefetch_generated(j.get_ref<const std::string&>());
+    } else if (j.is_object()) {
+        for (const auto& [k, v] : j.items()) {
+            if (k == "template" && v.is_string()) {
+                const std::string& t = v.get_ref<const std::string&>();
+                if (!templates.insert(t).second) continue;
+                if (auto pf = prefab::peek(t)) prefetch_named(pf->description(), templates);
+            } else {
+                prefetch_named(v, templates);
+            }
+        }
+    } else if (j.is_array()) {
+        for (const auto& v : j) prefetch_named(v, templates);
+    }
+}
+
+bool parse_scene(std::string_view text, std::string_view label, json& doc, std::string& error) {
+    try {
+        doc = json_map::parse(text);
+    } catch (const std::exception& e) {
+        error = std::string(label) + ": invalid JSON: " + e.what();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void prefetch_objects(const json& doc) {
+    std::set<std::string, std::less<>> templates;
+    prefetch_named(doc, templates);
+}
+
+void prefetch_scene(std::string_view name) {
+    const std::string path = "scenes/" + std::string(name);
+    if (!resources::is_safe_path(path)) return;
+    if (auto src = resources::load<scene_source>(path)) return prefetch_objects(src->doc);
+    auto text = resources::load_text(path);
+    json doc;
+    std::string error;
+    if (text && parse_scene(*text, path, doc, error)) prefetch_objects(doc);
+}
 
 bool build_scene(std::string_view name, std::vector<std::unique_ptr<game_object>>& roots, std::string& error) {
     const std::string path = "scenes/" + std::string(name);
@@ -245,21 +291,23 @@ bool build_scene(std::string_view name, std::vector<std::unique_ptr<game_object>
         return false;
     };
     if (!resources::is_safe_path(path)) return missing();
-    if (auto src = resources::load<scene_source>(path)) return build_scene_objects(src->doc, path + " (generated)", roots, error);
+    if (auto src = resources::load<scene_source>(path)) {
+        prefetch_objects(src->doc);
+        return build_scene_objects(src->doc, path + " (generated)", roots, error);
+    }
     auto text = resources::load_text(path);
     if (!text) return missing();
-    return build_scene_text(*text, "resources/" + path + ".json", roots, error);
+    const std::string label = "resources/" + path + ".json";
+    json doc;
+    if (!parse_scene(*text, label, doc, error)) return false;
+    prefetch_objects(doc);
+    return build_scene_objects(doc, label, roots, error);
 }
 
 bool build_scene_text(std::string_view text, std::string_view label, std::vector<std::unique_ptr<game_object>>& roots,
                       std::string& error) {
     json doc;
-    try {
-        doc = json_map::parse(text);
-    } catch (const std::exception& e) {
-        error = std::string(label) + ": invalid JSON: " + e.what();
-        return false;
-    }
+    if (!parse_scene(text, label, doc, error)) return false;
     return build_scene_objects(doc, label, roots, error);
 }
 

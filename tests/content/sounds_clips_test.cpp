@@ -147,6 +147,23 @@ TEST(SoundClips, MakingAClipAgainGivesTheSameSamples) {
     }
 }
 
+// A scene load starts its sounds on worker threads: what they make is what this thread makes.
+TEST(SoundClips, ClipsMadeAheadOnWorkersAreTheClipsMadeHere) {
+    engine::resources::clear_cache();
+    for (const auto& r : content::sounds::sound_catalogue())
+        engine::resources::prefetch<engine::audio_clip>(std::string("sounds/") + r.m_name);
+    for (const auto& r : content::sounds::sound_catalogue()) {
+        SCOPED_TRACE(r.m_name);
+        const auto ahead = load(r.m_name);
+        const auto here = r.m_make();
+        ASSERT_NE(ahead, nullptr);
+        EXPECT_EQ(ahead->name, here->name);
+        EXPECT_EQ(ahead->channels, here->channels);
+        EXPECT_EQ(ahead->frequency, here->frequency);
+        EXPECT_TRUE(ahead->samples == here->samples);
+    }
+}
+
 // Lengths the game reads: the door swings open over its creak's length (2 s), a louse's and
 // the tubby's hit points come from their screams' lengths.
 TEST(SoundClips, LengthsTheGameDependsOn) {

@@ -1,4 +1,8 @@
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include "engine/files.h"
@@ -7,6 +11,7 @@
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/scene_loader.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -281,6 +286,91 @@ TEST(Resources, GeneratorsRunLazilyOnceAndAreListed) {
     EXPECT_EQ(g_made, before + 1);
     EXPECT_EQ(resources::load<made_thing>("test/missing"), nullptr);
     EXPECT_EQ(resources::list<made_thing>("test/"), (std::vector<std::string>{"test/made"}));
+}
+
+// A type whose generators may run on worker threads; each run is counted by path.
+struct ahead_thing {
+    int value = 0;
+};
+std::mutex g_ahead_mutex;
+std::condition_variable g_ahead_ran;
+std::map<std::string, int> g_ahead_runs;
+std::shared_ptr<ahead_thing> make_ahead(const std::string& _path, int _value) {
+    {
+        std::lock_guard lock(g_ahead_mutex);
+        ++g_ahead_runs[_path];
+    }
+    g_ahead_ran.notify_all();
+    return std::make_shared<ahead_thing>(ahead_thing{_value});
+}
+int ahead_runs(const std::string& _path) {
+    std::lock_guard lock(g_ahead_mutex);
+    return g_ahead_runs[_path];
+}
+// True once the generator of `_path` has run, on whatever thread; the bound only stops a
+// broken build from hanging the suite.
+bool wait_until_made(const std::string& _path) {
+    std::unique_lock lock(g_ahead_mutex);
+    return g_ahead_ran.wait_for(lock, std::chrono::seconds(30), [&] { return g_ahead_runs[_path] > 0; });
+}
+void register_ahead(const std::string& _path, int _value) {
+    resources::register_generator<ahead_thing>(_path, [_path, _value] { return make_ahead(_path, _value); });
+}
+const resources::registrar s_ahead{[] {
+    resources::allow_background<ahead_thing>();
+    for (const char* p : {"ahead/a", "ahead/b", "ahead/c", "ahead/in_scene", "ahead/in_template"}) register_ahead(p, 1);
+}};
+
+TEST(Resources, ResourcesMadeAheadAreMadeOnceAndTakenByTheirLoad) {
+    resources::clear_cache();
+    g_ahead_runs.clear();
+    // Made on a worker before anyone loads it; the load takes that one.
+    resources::prefetch<ahead_thing>("ahead/a");
+    ASSERT_TRUE(wait_until_made("ahead/a"));
+    auto a = resources::load<ahead_thing>("ahead/a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->value, 1);
+    // A cached resource is not made again ahead: the next load still finds the same one.
+    resources::prefetch<ahead_thing>("ahead/a");
+    EXPECT_EQ(resources::load<ahead_thing>("ahead/a"), a);
+    EXPECT_EQ(ahead_runs("ahead/a"), 1);
+    // Asked for at once, begun or not: made once, whoever makes it.
+    resources::prefetch<ahead_thing>("ahead/b");
+    resources::prefetch<ahead_thing>("ahead/b");
+    ASSERT_NE(resources::load<ahead_thing>("ahead/b"), nullptr);
+    EXPECT_EQ(ahead_runs("ahead/b"), 1);
+    // A generator registered anew wins over what the old one was making.
+    resources::prefetch<ahead_thing>("ahead/c");
+    register_ahead("ahead/c", 30);
+    EXPECT_EQ(resources::load<ahead_thing>("ahead/c")->value, 30);
+    // Clearing the cache drops what is being made; the next load makes it afresh.
+    resources::prefetch<ahead_thing>("ahead/b");
+    resources::clear_cache();
+    resources::prefetch<ahead_thing>("ahead/a");
+    resources::clear_cache();
+    auto again = resources::load<ahead_thing>("ahead/a");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, a);
+    // Types not allowed in the background, and paths nothing makes, are left to their load.
+    const int made_before = g_made;
+    resources::prefetch<made_thing>("test/made");
+    resources::prefetch<ahead_thing>("ahead/missing");
+    EXPECT_EQ(resources::load<ahead_thing>("ahead/missing"), nullptr);
+    resources::clear_cache();
+    EXPECT_EQ(g_made, made_before);
+}
+
+TEST(Resources, ASceneStartsWhatItsObjectsAndTheirTemplatesName) {
+    resources::set_root(PERISTALSIS_SOURCE_RESOURCES);
+    resources::clear_cache();
+    g_ahead_runs.clear();
+    // The template names "ahead/in_template" in a field of its own.
+    scene_loader::prefetch_objects(json::parse(R"({ "objects": [
+        { "name": "a", "components": [ { "type": "test_recorder", "m_label": "ahead/in_scene" } ] },
+        { "template": "templates/engine_test_ahead" } ] })"));
+    EXPECT_TRUE(wait_until_made("ahead/in_scene"));
+    EXPECT_TRUE(wait_until_made("ahead/in_template"));
+    resources::clear_cache();
 }
 
 TEST(InputScript, MalformedLinesAreReportedWithTheirNumber) {

@@ -73,8 +73,11 @@ const sound_recipe* find_sound(const std::string& _name) {
 }
 
 namespace {
-// Registers every clip with the resource loader; nothing is generated until it is loaded.
+// Registers every clip with the resource loader; nothing is generated until it is loaded, or
+// until a scene about to load names it. Every recipe is a pure function of its own numbers, so
+// it may run on a worker thread.
 engine::resources::registrar s_register_sounds([] {
+    engine::resources::allow_background<engine::audio_clip>();
     for (const sound_recipe& r : sound_catalogue()) {
         const sound_recipe* recipe = &r;
         engine::resources::register_generator<engine::audio_clip>(
