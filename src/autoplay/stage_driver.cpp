@@ -48,6 +48,19 @@ bool stage_driver::ends_stage_thing(const thing& _t) const {
     return ends_stage(_t.m_thing_type) || monster_fight::is_remains(&_t);
 }
 
+bool stage_driver::stage_end_in_the_way(const stage_view& _v, const thing_view& _t) const {
+    const probe_view& p = _v.m_probe;
+    if (p.m_ray_hit && p.m_ray_thing && p.m_ray_thing != _t.m_thing && ends_stage_thing(*p.m_ray_thing)) return true;
+    // The view turns between this reading and the tool's, so near the line of fire is too near.
+    for (const thing_view& o : _v.m_things) {
+        if (o.m_thing == _t.m_thing || !o.m_thing || !ends_stage_thing(*o.m_thing)) continue;
+        const vec3 d = o.m_position - p.m_position;
+        const float along = glm::dot(d, p.m_forward);
+        if (along > 0.0f && along < 6.0f && glm::length(d - p.m_forward * along) < o.m_size + 0.2f) return true;
+    }
+    return false;
+}
+
 bool stage_driver::scanned(thing_type _kind) const {
     return kind_scanned(_kind) || m_scanned_here.count(int32_t(_kind)) > 0;
 }
@@ -292,8 +305,7 @@ void stage_driver::work_on(const stage_view& _v, const thing_view& _t, controls&
                            glm::length(_t.m_position - p.m_position) <= reach_of(m_plan) + 0.5f;
     // Keep firing through a moment's wobble off the target (the drill shakes the view), but
     // never onto what ends the stage when that is not the target.
-    const bool stray = p.m_ray_hit && p.m_ray_thing && p.m_ray_thing != _t.m_thing && ends_stage_thing(*p.m_ray_thing);
-    const bool fire = ready && !stray && (on_target || streaming || (_c.fire_held() && _now - m_last_hit < 0.3));
+    const bool fire = ready && !stage_end_in_the_way(_v, _t) && (on_target || streaming || (_c.fire_held() && _now - m_last_hit < 0.3));
     _c.fire(fire);
     if (fire) {
         m_tools_used |= 1u << tool;

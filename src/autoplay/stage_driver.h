@@ -60,6 +60,9 @@ private:
     // Ends a stage only after its last thing.
     bool kept_for_last(const thing_view& _t) const { return ends_stage(_t.m_kind) || m_fight.is_remains(_t.m_thing); }
     bool ends_stage_thing(const thing& _t) const;
+    // A tool fired now could take a thing that ends the stage before `_t`: it lies on or next
+    // to the line of fire.
+    bool stage_end_in_the_way(const stage_view& _v, const thing_view& _t) const;
 
     stage_settings m_settings;
     monster_fight m_fight;  // the last stage's monster, when there is one
