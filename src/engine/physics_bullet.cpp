@@ -135,11 +135,26 @@ struct body_record {
     bool m_kinematic = false;  // as built
     int m_group = 0;
     int m_mask = 0;
+    // The transform as the body last saw it (written back or brought in): its change counter
+    // and pose.
     uint64_t m_seen_change = ~0ull;
+    vec3 m_seen_position{0.0f};
+    quat m_seen_rotation{1.0f, 0.0f, 0.0f, 0.0f};
     btTransform m_last_written = btTransform::getIdentity();  // the Bullet pose written back last
     vec3 m_pending_angular_acceleration{0.0f};
     bool m_box_stale = false;  // moved by code since the broadphase last saw it
 
+    // Code moved the transform since the body last saw it: its counter moved and its pose is
+    // another (a layer change moves the counter alone, and must not undo a set_position).
+    bool transform_moved(const transform& _t) const {
+        if (_t.change_count() == m_seen_change) return false;
+        return _t.position() != m_seen_position || _t.rotation() != m_seen_rotation;
+    }
+    void saw(const transform& _t) {
+        m_seen_change = _t.change_count();
+        m_seen_position = _t.position();
+        m_seen_rotation = _t.rotation();
+    }
     // The Bullet pose of an object pose, and back.
     btTransform to_body(const btTransform& _object) const { return m_offset_set ? _object * m_offset : _object; }
     btTransform to_object(const btTransform& _body) const {
@@ -176,11 +191,10 @@ public:
     // A transform moved by code since the last sync reaches this body now (before code sets
     // the body's own pose, which then wins).
     void bring_pose_up_to_date(body_record& b) {
-        const uint64_t change = b.m_comp->get_transform().change_count();
-        if (change != b.m_seen_change) {
-            b.m_seen_change = change;
-            push_transform(b);
-        }
+        const transform& t = b.m_comp->get_transform();
+        if (t.change_count() == b.m_seen_change) return;
+        if (b.transform_moved(t)) push_transform(b);
+        b.saw(t);
     }
     void sync();
 
@@ -338,7 +352,7 @@ void bullet_world::add_body(rigidbody& rb) {
     rec->m_body->setUserPointer(nullptr);
     rec->m_body->setSleepingThresholds(0.05f, 0.05f);
     rec->m_last_written = info.m_startWorldTransform;
-    rec->m_seen_change = t.change_count();
+    rec->saw(t);
     rec->m_kinematic = rb.m_is_kinematic;
     rb.m_record = rec.get();
     m_body_of[rec->m_body.get()] = rec.get();
@@ -734,11 +748,7 @@ void bullet_world::sync() {
     // Bodies: shapes, then poses moved by code.
     for (auto& b : m_bodies) {
         if (b->m_compound_dirty) rebuild_compound(*b);
-        const uint64_t change = b->m_comp->get_transform().change_count();
-        if (change != b->m_seen_change) {
-            b->m_seen_change = change;
-            push_transform(*b);
-        }
+        bring_pose_up_to_date(*b);
     }
     m_retired_shapes.clear();
     m_retired_meshes.clear();
@@ -784,7 +794,7 @@ void bullet_world::write_back() {
         const btTransform object_pose = b->to_object(pose);
         t.set_position_and_rotation(to_glm(object_pose.getOrigin()), to_glm(object_pose.getRotation()));
         b->m_last_written = pose;
-        b->m_seen_change = t.change_count();
+        b->saw(t);
     }
 }
 
@@ -1050,13 +1060,13 @@ void rigidbody::set_continuous(bool _continuous) { WITH_BODY_SETTINGS(m_continuo
 vec3 rigidbody::position() const {
     if (!m_record) return get_transform().position();
     // A transform moved by code since the last sync is the newer pose.
-    if (get_transform().change_count() != m_record->m_seen_change) return get_transform().position();
+    if (m_record->transform_moved(get_transform())) return get_transform().position();
     return to_glm(m_record->to_object(m_record->m_body->getWorldTransform()).getOrigin());
 }
 
 quat rigidbody::rotation() const {
     if (!m_record) return get_transform().rotation();
-    if (get_transform().change_count() != m_record->m_seen_change) return get_transform().rotation();
+    if (m_record->transform_moved(get_transform())) return get_transform().rotation();
     return to_glm(m_record->to_object(m_record->m_body->getWorldTransform()).getRotation());
 }
 

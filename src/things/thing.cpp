@@ -109,6 +109,17 @@ vec3 normalise_or_zero(vec3 _v) {
     return len < 1e-5f ? vec3(0.0f) : _v / len;
 }
 
+vec3 keep_inside_wall(vec3 _inside, vec3 _p, float _clearance) {
+    const vec3 d = _p - _inside;
+    const float length = glm::length(d);
+    if (length < 1e-4f) return _p;
+    const vec3 dir = d / length;
+    engine::raycast_hit hit;
+    if (!engine::physics::raycast(_inside, dir, hit, length + _clearance, 1u << help_lib::c_physics_layer_colon))
+        return _p;
+    return _inside + dir * std::max(hit.distance - _clearance, 0.0f);
+}
+
 engine::bounds renderer_world_bounds(const engine::renderer* _renderer) {
     engine::bounds b;
     if (!_renderer) return b;
@@ -264,9 +275,29 @@ void thing::apply_physics_material(const std::shared_ptr<engine::physics_materia
 
 // ---- coming loose ---------------------------------------------------------------------------
 
+void thing::keep_inside_the_wall(vec3 _inside) {
+    if (!m_rigidbody) return;
+    // The wall a pull stretches and the wall things rest on are drawn, not collided with: a pull
+    // along or out of the wall takes what it holds past the wall's collider, and a thing sunk
+    // into the wall has its middle (where its gibs start) behind it. Moved back inside, whatever
+    // comes loose lands in the tube instead of falling away outside it.
+    const vec3 position = m_rigidbody->position();
+    vec3 centre = position;
+    float clearance = 0.1f;
+    if (m_renderer) {
+        const engine::bounds b = renderer_world_bounds(m_renderer);
+        centre = position + (b.center() - m_ctransform->position());
+        clearance = std::max(glm::length(b.size()) * 0.5f, clearance);
+    }
+    const vec3 safe = keep_inside_wall(_inside, centre, clearance);
+    if (safe != centre) m_rigidbody->set_position(position + (safe - centre));
+}
+
 void thing::start_pluck(vec3 _grab_vector, float _spread_mult, float _force_mult) {
     m_is_plucked = true;
     if (m_rigidbody) m_rigidbody->set_kinematic(false);
+    // A thing that has not started has no way in of its own: its thing placed it (gibs).
+    if (m_pluck_vector != vec3(0.0f)) keep_inside_the_wall(m_start_position + m_pluck_vector * c_inside_reach);
     m_dynamic_start_time = engine::clock::time();
     for (engine::game_object* go : m_obstruction_gos) go->set_layer(help_lib::c_physics_layer_default);
     enable_blood_fountain();
@@ -356,6 +387,7 @@ void thing::gib_and_explode(vec3 _position) {
     for (thing* gib : m_gibs) {
         if (!gib) continue;
         gib->object().set_active(true);
+        gib->keep_inside_the_wall(m_start_position + m_pluck_vector * c_inside_reach);
         const vec3 d = normalise_or_zero(m_pluck_vector + engine::random::on_unit_sphere());
         gib->start_pluck(d, 1.0f, force);
     }

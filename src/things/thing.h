@@ -95,6 +95,9 @@ public:
 
     // Loose things that come to rest this far from their release point are put back.
     static constexpr float c_collision_error_distance = 9.0f;
+    // How far in from its resting place on the wall, along its pluck vector, a thing is surely
+    // inside the tube: what comes loose starts on that side of the wall.
+    static constexpr float c_inside_reach = 0.6f;
     // Splats: rays per origin and their reach.
     static constexpr int c_splat_rays = 48;
     static constexpr float c_splat_range = 6.5f;
@@ -116,6 +119,9 @@ private:
     void prepare_gibs();
     void prepare_death_explosion();
     void prepare_splats();
+    // Moved, before it comes loose, to where the wall's collider does not lie between it and
+    // `_inside`, a point inside the tube.
+    void keep_inside_the_wall(engine::vec3 _inside);
 };
 
 // The box around the first renderer's drawn mesh in world space (its object's position when it
@@ -123,5 +129,8 @@ private:
 engine::bounds renderer_world_bounds(const engine::renderer* _renderer);
 // Unit length, or the zero vector when shorter than 1e-5.
 engine::vec3 normalise_or_zero(engine::vec3 _v);
+// `_p`, or, when the colon's wall lies on the line from `_inside` (a point inside the tube) to
+// `_p` or less than `_clearance` beyond it, the point `_clearance` short of the wall on that line.
+engine::vec3 keep_inside_wall(engine::vec3 _inside, engine::vec3 _p, float _clearance);
 
 }  // namespace game

@@ -611,6 +611,83 @@ TEST_F(Physics, CodeMovedTransformReachesTheBodyBeforeTheNextStepAndRays) {
     EXPECT_EQ(&hit.hit_collider->object(), wall);
 }
 
+TEST_F(Physics, ALayerChangeAfterATeleportKeepsTheNewPose) {
+    // A layer change moves the transform's change counter without moving it: the body must not
+    // take the transform's old pose back over the one code has just given it.
+    struct teleport_case {
+        const char* name;
+        bool kinematic;
+    };
+    const teleport_case cases[] = {{"dynamic", false}, {"kinematic", true}};
+    for (const teleport_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game_object* b = ball(c.name, {0, 0, 0}, 0.2f, false);
+        auto* rb = b->get_component<rigidbody>();
+        rb->set_kinematic(c.kinematic);
+        steps(1);
+        rb->set_position({0, 3, 0});
+        b->set_layer(4);
+        EXPECT_EQ(rb->position(), vec3(0, 3, 0));
+        raycast_hit hit;
+        ASSERT_TRUE(physics::raycast(vec3(0, 3, -5), vec3(0, 0, 1), hit, 10.0f, 1u << 4));
+        EXPECT_EQ(&hit.hit_collider->object(), b);
+        steps(1);
+        EXPECT_NEAR(b->get_transform().position().y, 3.0f, 1e-4f);
+        b->set_active(false);
+    }
+}
+
+TEST_F(Physics, FastSmallBodiesStopAtTheTubesWallWhereverTheirColliderSits) {
+    // Swept against their motion, thin and small bodies stop at the wall's triangles instead of
+    // passing between two steps; a collider off its object's origin is swept like one on it.
+    tube();
+    const content::colon_test_tube_params p;
+    struct shot_case {
+        const char* name;
+        bool sphere;
+        vec3 size;    // box size, or the sphere's radius in x
+        vec3 centre;  // the collider's offset in its object
+        float speed;
+    };
+    const shot_case cases[] = {{"ball", true, {0.05f, 0, 0}, {0, 0, 0}, 40.0f},
+                               {"offset ball", true, {0.05f, 0, 0}, {0, 0.12f, 0.05f}, 40.0f},
+                               {"flat box", false, {0.3f, 0.04f, 0.3f}, {0, 0.1f, 0}, 30.0f},
+                               {"offset rod", false, {0.06f, 0.4f, 0.06f}, {0.05f, 0.15f, 0}, 30.0f}};
+    std::vector<std::pair<const shot_case*, game_object*>> shots;
+    float s = 6.0f;
+    for (const shot_case& c : cases) {
+        const auto at = content::colon_test_path(s);
+        s += 9.0f;
+        game_object* o = make(c.name);
+        o->get_transform().set_position(at.position);
+        collider* col = nullptr;
+        if (c.sphere) {
+            auto* sc = o->add_component<sphere_collider>();
+            sc->set_radius(c.size.x);
+            col = sc;
+        } else {
+            auto* bc = o->add_component<box_collider>();
+            bc->set_size(c.size);
+            col = bc;
+        }
+        col->set_center(c.centre);
+        auto* rb = o->add_component<rigidbody>();
+        rb->set_use_gravity(false);
+        rb->set_velocity(-at.up * c.speed);
+        shots.emplace_back(&c, o);
+    }
+    steps(25);
+    for (auto [c, o] : shots) {
+        SCOPED_TRACE(c->name);
+        const collider* col = o->get_component<collider>();
+        const vec3 centre = col->world_bounds().center();
+        // Nearest centre-line point of the straight-ish tube: within the wall's largest radius.
+        float best = 1e9f;
+        for (float t = 0.0f; t <= p.length; t += 0.05f) best = std::min(best, glm::distance(content::colon_test_path(t).position, centre));
+        EXPECT_LT(best, p.radius + p.bulge + 0.05f);
+    }
+}
+
 TEST_F(Physics, CollidersOnChildrenBelongToTheNearestBodyAboveAndFollowReparenting) {
     game_object* thing = make("thing");
     auto* rb = thing->add_component<rigidbody>();

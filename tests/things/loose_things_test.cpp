@@ -44,3 +44,54 @@ TEST_F(LooseThings, ACoinDroppedOnTheWallStaysInsideTheTube) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever comes loose from the wall lands inside the tube: a nail whose pull has stretched the
+// wall past the wall's collider (the stretch is only drawn), and the gibs of an eye sunk into the
+// wall, whose middle is behind the wall's surface.
+TEST_F(LooseThings, WhatComesLooseFromTheWallLandsInsideTheTube) {
+    struct pull_case {
+        const char* name;
+        vec3 pull;  // the grabber's pull on the wall where the nail sits
+    };
+    const pull_case pulls[] = {{"nail_out", {0.0f, -0.6f, 0.0f}}, {"nail_along", {0.0f, -0.4f, 1.2f}}};
+    const float floor = -things_test::c_tube_radius;
+    char json[400];
+    std::snprintf(json, sizeof json,
+                  "{ \"template\": \"things/steel_nail\", \"name\": \"nail_out\", \"position\": [0, %f, -6] },"
+                  "{ \"template\": \"things/steel_nail\", \"name\": \"nail_along\", \"position\": [0, %f, -1] },"
+                  "{ \"template\": \"things/eye\", \"name\": \"eye\", \"position\": [0, %f, 6] }",
+                  floor, floor, floor - 0.05f);
+    load_stage(json);
+    game::colon* wall = game::colon::s_instance;
+    ASSERT_NE(wall, nullptr);
+    std::vector<engine::game_object*> loose;
+    for (const pull_case& c : pulls) {
+        SCOPED_TRACE(c.name);
+        game::thing* t = find_object(c.name)->get_component<game::thing>();
+        ASSERT_NE(t, nullptr);
+        wall->compute_grab_weights(t->m_rigidbody->position());
+        wall->m_grab_vector = c.pull;
+        wall->m_grab_elastic = 0.0f;
+        frames(3);
+        const vec3 held = t->m_rigidbody->position();
+        // The stretched wall has taken the nail past the wall's collider.
+        ASSERT_GT(std::hypot(held.x, held.y), things_test::c_tube_radius);
+        t->start_pluck(c.pull, 0.2f, 4.0f);
+        wall->m_grab_vector = vec3(0.0f);
+        loose.push_back(&t->object());
+    }
+    game::thing* eye = find_object("eye")->get_component<game::thing>();
+    ASSERT_NE(eye, nullptr);
+    ASSERT_FALSE(eye->m_gibs.empty());
+    for (game::thing* g : eye->m_gibs) loose.push_back(&g->object());
+    eye->gib_and_explode(eye->get_transform().position());
+    frames(90);
+    for (engine::game_object* o : loose) {
+        const vec3 p = o->get_transform().position();
+        EXPECT_LT(std::hypot(p.x, p.y), things_test::c_tube_radius) << o->name() << " at " << p.x << "," << p.y << "," << p.z;
+    }
+}
+
+}  // namespace
