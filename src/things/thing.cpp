@@ -117,7 +117,8 @@ vec3 keep_inside_wall(vec3 _inside, vec3 _p, float _clearance) {
     engine::raycast_hit hit;
     if (!engine::physics::raycast(_inside, dir, hit, length + _clearance, 1u << help_lib::c_physics_layer_colon))
         return _p;
-    return _inside + dir * std::max(hit.distance - _clearance, 0.0f);
+    // Clear of the wall's face by `_clearance`, on the side `_inside` is.
+    return hit.point + hit.normal * _clearance;
 }
 
 engine::bounds renderer_world_bounds(const engine::renderer* _renderer) {
@@ -277,10 +278,10 @@ void thing::apply_physics_material(const std::shared_ptr<engine::physics_materia
 
 void thing::keep_inside_the_wall(vec3 _inside) {
     if (!m_rigidbody) return;
-    // The wall a pull stretches and the wall things rest on are drawn, not collided with: a pull
-    // along or out of the wall takes what it holds past the wall's collider, and a thing sunk
-    // into the wall has its middle (where its gibs start) behind it. Moved back inside, whatever
-    // comes loose lands in the tube instead of falling away outside it.
+    // The wall's collider keeps its resting shape; a pull's stretch is only drawn. A pull along
+    // or out of the wall takes what it holds past the collider, and a thing sunk into the wall
+    // has its middle (where its gibs start) behind it. Moved back inside, whatever comes loose
+    // lands in the tube instead of falling away outside it.
     const vec3 position = m_rigidbody->position();
     vec3 centre = position;
     float clearance = 0.1f;

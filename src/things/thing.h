@@ -130,7 +130,8 @@ engine::bounds renderer_world_bounds(const engine::renderer* _renderer);
 // Unit length, or the zero vector when shorter than 1e-5.
 engine::vec3 normalise_or_zero(engine::vec3 _v);
 // `_p`, or, when the colon's wall lies on the line from `_inside` (a point inside the tube) to
-// `_p` or less than `_clearance` beyond it, the point `_clearance` short of the wall on that line.
+// `_p` or less than `_clearance` beyond it, the point `_clearance` off the wall where the line
+// meets it, on the inside.
 engine::vec3 keep_inside_wall(engine::vec3 _inside, engine::vec3 _p, float _clearance);
 
 }  // namespace game
