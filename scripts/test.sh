@@ -36,19 +36,40 @@ if [ "${1:-}" = "--sanitize" ]; then
   # The QA player's runs play every stage for hours of game time: several times slower under the
   # sanitizers, they would outlast CI. The scripted stage runs cover the same code there.
   ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -E '^autoplay_(stages|chain)$'
+  # The fuzzers, each one process, run side by side as many at a time as there are jobs.
+  mkdir -p build-sanitize/fuzz_findings
+  run_fuzzer() {
+    local name=$1 log="build-sanitize/fuzz_findings/$1.log"
+    PERISTALSIS_SANITIZE_BUILD_DIR=$build_dir bash scripts/fuzz.sh "$name" "${PERISTALSIS_FUZZ_RUNS:-20000}" \
+      -max_total_time=15 >"$log" 2>&1
+  }
+  report_fuzzer() {
+    local name=$1 status=$2 log="build-sanitize/fuzz_findings/$1.log"
+    if [ "$status" -ne 0 ]; then
+      tail -n 40 "$log"
+      echo "fuzz: $name found a fault (its input is in build-sanitize/fuzz_findings)"
+      fuzz_failed=1
+    else
+      echo "fuzz: $name $(grep -E "^Done|stat::number_of_executed_units" "$log" | head -n 1)"
+    fi
+  }
+  fuzz_failed=0
+  declare -A running=()  # pid -> fuzzer
   for harness in fuzz/fuzz_*.cpp; do
     name=$(basename "$harness" .cpp)
     [ "$name" = fuzz_support ] && continue
-    echo "fuzz: $name"
-    log="build-sanitize/fuzz_findings/$name.log"
-    mkdir -p build-sanitize/fuzz_findings
-    if ! PERISTALSIS_SANITIZE_BUILD_DIR=$build_dir bash scripts/fuzz.sh "$name" "${PERISTALSIS_FUZZ_RUNS:-20000}" -max_total_time=15 >"$log" 2>&1; then
-      tail -n 40 "$log"
-      echo "fuzz: $name found a fault (its input is in build-sanitize/fuzz_findings)"
-      exit 1
-    fi
-    grep -E "^Done|stat::number_of_executed_units" "$log" | head -n 1
+    run_fuzzer "$name" &
+    running[$!]=$name
+    while [ ${#running[@]} -ge "$jobs" ]; do
+      status=0; wait -n -p done_pid "${!running[@]}" || status=$?
+      report_fuzzer "${running[$done_pid]}" "$status"; unset "running[$done_pid]"
+    done
   done
+  while [ ${#running[@]} -gt 0 ]; do
+    status=0; wait -n -p done_pid "${!running[@]}" || status=$?
+    report_fuzzer "${running[$done_pid]}" "$status"; unset "running[$done_pid]"
+  done
+  [ "$fuzz_failed" -eq 0 ] || exit 1
   exit 0
 fi
 bash scripts/build.sh
