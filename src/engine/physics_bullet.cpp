@@ -12,10 +12,11 @@
 //   lag a step behind);
 // - the component side is the truth: before each step and each query `sync()` brings layer,
 //   hierarchy, shape and transform changes into Bullet; after each step bodies write back;
-// - queries leave the simulation as it was: the broadphase's boxes of what code moved are
-//   refreshed by the next step only (in the same order whatever was asked meanwhile), and a ray
-//   tests those objects one by one at their current poses. A run that casts rays steps exactly
-//   as one that does not (a replay of its input reproduces it).
+// - queries leave the simulation as it was, so a run that casts rays steps exactly as one that
+//   does not (a replay of its input reproduces it): objects enter and leave Bullet's world only
+//   at the next step, all together and in the order they were made, and the broadphase's boxes
+//   of what code moved are refreshed by the step too; until then a ray tests those objects one
+//   by one at their current poses.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -111,6 +112,7 @@ struct collider_record {
     bool m_shape_dirty = true;
     bool m_attached = false;  // placed: in a body's compound, in the world, or as a trigger
     bool m_box_stale = false; // static, moved since the broadphase last saw it
+    bool m_entering = false;  // static, its object waits to enter the world at the next step
     bool m_trigger = false;   // as placed
     int m_layer = 0;          // as placed
     vec3 m_scale{1.0f};       // as built
@@ -131,7 +133,9 @@ struct body_record {
     bool m_offset_set = false;  // m_offset is not identity
     std::vector<collider_record*> m_children;  // compound order
     bool m_compound_dirty = true;
-    bool m_in_world = false;
+    bool m_in_world = false;  // in Bullet's world
+    bool m_entering = false;  // enters the world at the next step
+    bool m_leaving = false;   // in the world, leaves it at the next step (it may enter again)
     bool m_kinematic = false;  // as built
     int m_group = 0;
     int m_mask = 0;
@@ -155,6 +159,8 @@ struct body_record {
         m_seen_position = _t.position();
         m_seen_rotation = _t.rotation();
     }
+    // In the world as the game sees it (or will be from the next step on).
+    bool member() const { return m_entering || (m_in_world && !m_leaving); }
     // The Bullet pose of an object pose, and back.
     btTransform to_body(const btTransform& _object) const { return m_offset_set ? _object * m_offset : _object; }
     btTransform to_object(const btTransform& _body) const {
@@ -224,13 +230,16 @@ private:
     // A static collider moved by code: its box is refreshed at the next step, rays test it on its
     // own until then.
     void static_moved(collider_record& c) {
-        if (c.m_box_stale || !c.m_object || c.m_trigger) return;
+        if (c.m_box_stale || !c.m_object || c.m_trigger || c.m_entering) return;
         c.m_box_stale = true;
         m_stale_statics.push_back(&c);
     }
     void refresh_stale_boxes();
     void refresh_stale_statics();
-    bool is_stale(const btCollisionObject* o) const;
+    // Left out of the broadphase's walk of a ray: its box or place there is out of date.
+    bool skip_in_broadphase(const btCollisionObject* o) const;
+    // Objects entering and leaving the world do so here, at the step.
+    void apply_membership_changes();
     void refilter_all();
     collider_record* collider_of(const btCollisionObject* o, int child_index) const;
     collider* live_collider(uint64_t id) const;
@@ -257,6 +266,15 @@ private:
     std::vector<std::unique_ptr<btTriangleMesh>> m_retired_meshes;
     std::vector<body_record*> m_stale_boxes;
     std::vector<collider_record*> m_stale_statics;
+    // What enters and leaves the world at the next step (record ids give the order).
+    struct leaving_object {
+        uint64_t m_id = 0;
+        btCollisionObject* m_object = nullptr;
+        std::unique_ptr<btCollisionObject> m_owned;  // kept until it has left (its record is gone)
+    };
+    std::vector<leaving_object> m_leaving;
+    std::vector<body_record*> m_entering_bodies;
+    std::vector<collider_record*> m_entering_statics;
     uint64_t m_next_id = 0;
     uint64_t m_settings_version = 0;
     uint64_t m_steps = 0;
@@ -314,14 +332,13 @@ bullet_world::bullet_world()
 }
 
 bullet_world::~bullet_world() {
-    for (auto& b : m_bodies) {
-        if (b->m_in_world) m_world.removeRigidBody(b->m_body.get());
+    btCollisionObjectArray& objects = m_world.getCollisionObjectArray();
+    while (objects.size() > 0) m_world.removeCollisionObject(objects[objects.size() - 1]);
+    m_leaving.clear();
+    for (auto& b : m_bodies)
         if (b->m_comp) b->m_comp->m_record = nullptr;
-    }
-    for (auto& c : m_colliders) {
-        if (c->m_object && c->m_attached && !c->m_trigger) m_world.removeCollisionObject(c->m_object.get());
+    for (auto& c : m_colliders)
         if (c->m_comp) c->m_comp->m_record = nullptr;
-    }
     m_bodies.clear();
     m_colliders.clear();
     if (s_instance == this) s_instance = nullptr;
@@ -381,6 +398,12 @@ void bullet_world::remove_body(rigidbody& rb) {
     rb.m_record = nullptr;
     m_body_of.erase(b->m_body.get());
     std::erase(m_stale_boxes, b);
+    if (b->m_leaving) {
+        // Still in the world until the step: it and its shape live till then.
+        for (leaving_object& l : m_leaving)
+            if (l.m_object == b->m_body.get()) l.m_owned = std::move(b->m_body);
+        m_retired_shapes.push_back(std::move(b->m_compound));
+    }
     auto it = std::find_if(m_bodies.begin(), m_bodies.end(), [b](auto& p) { return p.get() == b; });
     if (it != m_bodies.end()) {
         // The compound may still list shapes of colliders that are going away: keep them until
@@ -501,11 +524,18 @@ void bullet_world::detach(collider_record& c) {
         return;
     }
     if (c.m_object) {
-        m_world.removeCollisionObject(c.m_object.get());
         m_collider_of.erase(c.m_object.get());
         if (c.m_box_stale) std::erase(m_stale_statics, &c);
         c.m_box_stale = false;
-        c.m_object.reset();
+        if (c.m_entering) {
+            std::erase(m_entering_statics, &c);
+            c.m_entering = false;
+            c.m_object.reset();
+        } else {
+            // It leaves at the step (a replaced shape is kept till then).
+            btCollisionObject* o = c.m_object.get();
+            m_leaving.push_back({c.m_id, o, std::move(c.m_object)});
+        }
     } else if (c.m_owner) {
         // The body drops it at once: its settings may be applied again before the next sync.
         c.m_owner->m_compound_dirty = true;
@@ -537,30 +567,80 @@ void bullet_world::attach(collider_record& c) {
     c.m_object->setUserPointer(c.m_comp->material().get());
     c.m_object->setWorldTransform(collider_world_pose(*c.m_comp));
     c.m_object->setFriction(0.6f);
-    const int group = int(layer_bit(c.m_layer));
-    const int mask = int(valid_layer(c.m_layer) ? settings().m_matrix[c.m_layer] : 0u);
-    m_world.addCollisionObject(c.m_object.get(), group, mask);
-    // Asleep: a step neither refreshes its box (sync does when code moves it) nor tests it
-    // against sleeping bodies.
-    c.m_object->forceActivationState(ISLAND_SLEEPING);
+    c.m_entering = true;
+    m_entering_statics.push_back(&c);
     m_collider_of[c.m_object.get()] = &c;
 }
 
 // ---- bodies --------------------------------------------------------------------------------
 
 void bullet_world::remove_from_world(body_record& b) {
-    if (!b.m_in_world) return;
-    m_world.removeRigidBody(b.m_body.get());
-    b.m_in_world = false;
+    if (b.m_entering) {
+        std::erase(m_entering_bodies, &b);
+        b.m_entering = false;
+    }
+    if (b.m_in_world && !b.m_leaving) {
+        b.m_leaving = true;
+        m_leaving.push_back({b.m_id, b.m_body.get(), nullptr});
+    }
 }
 
 void bullet_world::add_to_world(body_record& b) {
-    if (b.m_in_world) return;
-    m_world.addRigidBody(b.m_body.get(), b.m_group, b.m_mask);
-    b.m_in_world = true;
-    // Gravity after addRigidBody: adding a body gives it the world's gravity.
-    const rigidbody& rb = *b.m_comp;
-    b.m_body->setGravity(rb.m_use_gravity && !b.m_kinematic ? to_bt(settings().m_gravity) : btVector3(0, 0, 0));
+    if (b.member()) return;
+    b.m_entering = true;
+    m_entering_bodies.push_back(&b);
+}
+
+void bullet_world::apply_membership_changes() {
+    if (!m_leaving.empty()) {
+        std::sort(m_leaving.begin(), m_leaving.end(),
+                  [](const leaving_object& a, const leaving_object& b) { return a.m_id < b.m_id; });
+        for (leaving_object& l : m_leaving) {
+            m_world.removeCollisionObject(l.m_object);
+            if (auto it = m_body_of.find(l.m_object); it != m_body_of.end()) {
+                it->second->m_in_world = false;
+                it->second->m_leaving = false;
+            }
+        }
+        m_leaving.clear();
+    }
+    std::sort(m_entering_statics.begin(), m_entering_statics.end(),
+              [](const collider_record* a, const collider_record* b) { return a->m_id < b->m_id; });
+    std::sort(m_entering_bodies.begin(), m_entering_bodies.end(),
+              [](const body_record* a, const body_record* b) { return a->m_id < b->m_id; });
+    // Statics and bodies in the order they were made, as one list.
+    size_t si = 0, bi = 0;
+    while (si < m_entering_statics.size() || bi < m_entering_bodies.size()) {
+        const bool take_static = bi == m_entering_bodies.size() ||
+                                 (si < m_entering_statics.size() && m_entering_statics[si]->m_id < m_entering_bodies[bi]->m_id);
+        if (take_static) {
+            collider_record& c = *m_entering_statics[si++];
+            c.m_entering = false;
+            const int group = int(layer_bit(c.m_layer));
+            const int mask = int(valid_layer(c.m_layer) ? settings().m_matrix[c.m_layer] : 0u);
+            m_world.addCollisionObject(c.m_object.get(), group, mask);
+            // Asleep: a step neither refreshes its box (the step does when code moves it) nor
+            // tests it against sleeping bodies.
+            c.m_object->forceActivationState(ISLAND_SLEEPING);
+            if (c.m_box_stale) {
+                std::erase(m_stale_statics, &c);
+                c.m_box_stale = false;
+            }
+        } else {
+            body_record& b = *m_entering_bodies[bi++];
+            b.m_entering = false;
+            m_world.addRigidBody(b.m_body.get(), b.m_group, b.m_mask);
+            b.m_in_world = true;
+            // Gravity after addRigidBody: adding a body gives it the world's gravity.
+            const rigidbody& rb = *b.m_comp;
+            b.m_body->setGravity(rb.m_use_gravity && !b.m_kinematic ? to_bt(settings().m_gravity) : btVector3(0, 0, 0));
+        }
+    }
+    m_entering_statics.clear();
+    m_entering_bodies.clear();
+    // Nothing in the world refers to a replaced shape any more.
+    m_retired_shapes.clear();
+    m_retired_meshes.clear();
 }
 
 void bullet_world::apply_body_settings(body_record& b) {
@@ -750,8 +830,6 @@ void bullet_world::sync() {
         if (b->m_compound_dirty) rebuild_compound(*b);
         bring_pose_up_to_date(*b);
     }
-    m_retired_shapes.clear();
-    m_retired_meshes.clear();
     m_in_sync = false;
 }
 
@@ -759,6 +837,7 @@ void bullet_world::sync() {
 
 void bullet_world::fixed_step(runtime&, float dt) {
     sync();
+    apply_membership_changes();
     for (auto& b : m_bodies) {
         btRigidBody& body = *b->m_body;
         if (b->m_kinematic) {
@@ -889,13 +968,13 @@ void bullet_world::refresh_stale_statics() {
     m_stale_statics.clear();
 }
 
-bool bullet_world::is_stale(const btCollisionObject* o) const {
+bool bullet_world::skip_in_broadphase(const btCollisionObject* o) const {
     if (o->getUserIndex() == kind_body) {
         auto it = m_body_of.find(o);
-        return it != m_body_of.end() && it->second->m_box_stale;
+        return it == m_body_of.end() || it->second->m_box_stale || it->second->m_leaving;
     }
     auto it = m_collider_of.find(o);
-    return it != m_collider_of.end() && it->second->m_box_stale;
+    return it == m_collider_of.end() || it->second->m_box_stale;
 }
 
 void bullet_world::refresh_stale_boxes() {
@@ -927,12 +1006,11 @@ struct ray_callback : btCollisionWorld::RayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return wanted(o) && !m_stale(o);
+        return wanted(o, uint32_t(proxy->m_collisionFilterGroup)) && !m_stale(o);
     }
-    bool wanted(const btCollisionObject* o) const {
+    bool wanted(const btCollisionObject* o, uint32_t group) const {
         if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-        return proxy && (uint32_t(proxy->m_collisionFilterGroup) & m_mask) != 0;
+        return (group & m_mask) != 0;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         int child = -1;
@@ -974,7 +1052,7 @@ bool bullet_world::raycast(const ray& r, float max_distance, uint32_t mask, rayc
     const vec3 dir = r.direction / std::sqrt(len2);
     ray_callback cb;
     cb.m_lookup = [this](const btCollisionObject* o, int child) { return collider_of(o, child); };
-    cb.m_stale = [this](const btCollisionObject* o) { return is_stale(o); };
+    cb.m_stale = [this](const btCollisionObject* o) { return skip_in_broadphase(o); };
     cb.m_from = to_bt(r.origin);
     cb.m_to = to_bt(r.origin + dir * dist);
     cb.m_mask = mask;
@@ -985,13 +1063,16 @@ bool bullet_world::raycast(const ray& r, float max_distance, uint32_t mask, rayc
     btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
     from.setOrigin(cb.m_from);
     to.setOrigin(cb.m_to);
-    const auto test_one = [&](btCollisionObject* o) {
-        if (cb.wanted(o)) btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    const auto test_one = [&](btCollisionObject* o, uint32_t group) {
+        if (cb.wanted(o, group)) btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), cb);
     };
+    // What the broadphase left out: moved by code, or waiting to enter the world.
     for (body_record* b : m_stale_boxes)
-        if (b->m_in_world) test_one(b->m_body.get());
+        if (b->member() && !b->m_entering) test_one(b->m_body.get(), uint32_t(b->m_group));
+    for (body_record* b : m_entering_bodies) test_one(b->m_body.get(), uint32_t(b->m_group));
     for (collider_record* c : m_stale_statics)
-        if (c->m_object) test_one(c->m_object.get());
+        if (c->m_object) test_one(c->m_object.get(), layer_bit(c->m_layer));
+    for (collider_record* c : m_entering_statics) test_one(c->m_object.get(), layer_bit(c->m_layer));
     if (cb.m_hits.empty()) return false;
     if (all) {
         std::stable_sort(cb.m_hits.begin(), cb.m_hits.end(), [](auto& a, auto& b) { return a.first < b.first; });
@@ -1003,7 +1084,7 @@ bool bullet_world::raycast(const ray& r, float max_distance, uint32_t mask, rayc
 
 physics::world_stats bullet_world::stats() const {
     physics::world_stats s;
-    for (auto& b : m_bodies) s.bodies += b->m_in_world ? 1 : 0;
+    for (auto& b : m_bodies) s.bodies += b->member() ? 1 : 0;
     for (auto& c : m_colliders) {
         if (c->m_trigger && c->m_object) ++s.triggers;
         else if (c->m_object) ++s.static_colliders;

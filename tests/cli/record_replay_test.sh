@@ -2,7 +2,9 @@
 # A session recorded with --record-input replays with --input-script to the same end: stage 1-1
 # flown, looked about and drilled by hand (keys, mouse motion, a tap, the fire button), then
 # replayed from the recording alone; every object's position and rotation match at the last frame.
-# The same for a longer session, whose recording holds event times a float cannot keep.
+# The same for a longer session, whose recording holds event times a float cannot keep, and for
+# a stretch of 1-1 played by the QA player (--autoplay), which reads the scene and casts rays as
+# it plays: the replay, which casts none of them, must come out the same.
 set -u
 source "$(dirname "$0")/stage_support.sh"
 exe="$1"
@@ -60,6 +62,17 @@ long=1560
   --dump-at $((long - 1)) "$tmp/d.json" >"$tmp/d.out" 2>&1 ||
   { fail "the long replay: exit $?"; tail "$tmp/d.out"; }
 
+# The QA player's session.
+progress "$tmp/e"
+progress "$tmp/f"
+auto=1500
+"$exe" --headless --seed 7 --data-dir "$tmp/e" --scene level_base_scene --autoplay --record-input "$tmp/auto_session.txt" \
+  --frames $auto --dump-at $((auto - 1)) "$tmp/e.json" >"$tmp/e.out" 2>&1 ||
+  { fail "the QA player's recorded run: exit $?"; tail "$tmp/e.out"; }
+"$exe" --headless --seed 7 --data-dir "$tmp/f" --scene level_base_scene --input-script "$tmp/auto_session.txt" \
+  --dump-at $((auto - 1)) "$tmp/f.json" >"$tmp/f.out" 2>&1 ||
+  { fail "the replay of the QA player's run: exit $?"; tail "$tmp/f.out"; }
+
 python3 - "$tmp" <<'PY' || fails=$((fails + 1))
 import json, sys
 tmp = sys.argv[1]
@@ -91,6 +104,10 @@ def same(run, replay, what):
         print("FAIL %d objects differ after the replay of %s, e.g. %s: %s vs %s" % (len(diff), what, diff[0], a[diff[0]], b[diff[0]])); ok = False
 same("a.json", "b.json", "the session")
 same("c.json", "d.json", "the long session")
+auto = open(tmp + "/auto_session.txt").read().splitlines()
+if sum(1 for l in auto if " key " in l) < 4:
+    print("FAIL the QA player's recording holds hardly any input:\n" + "\n".join(auto[:20])); ok = False
+same("e.json", "f.json", "the QA player's session")
 sys.exit(0 if ok else 1)
 PY
 [ "$fails" -eq 0 ] && echo "the record and replay test passed"

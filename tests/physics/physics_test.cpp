@@ -688,6 +688,54 @@ TEST_F(Physics, FastSmallBodiesStopAtTheTubesWallWhereverTheirColliderSits) {
     }
 }
 
+TEST_F(Physics, RayCastsBetweenStepsLeaveTheSimulationAsItWas) {
+    // The same world stepped twice, once with rays cast between the steps: between making
+    // floors and piles of boxes, and after code has moved things. Every pose comes out the same
+    // to the last bit. Each run has a runtime of its own.
+    m_rt.reset();
+    auto run = [&](bool with_rays) {
+        std::vector<vec3> out;
+        auto rt = std::make_unique<runtime>(runtime_config{});
+        scene& sc = rt->create_scene("rays");
+        auto look = [&] {
+            if (!with_rays) return;
+            raycast_hit hit;
+            for (int r = 0; r < 4; ++r) physics::raycast(vec3(0.3f * float(r), 3, -1), vec3(0.1f, -1, 0.4f), hit, 8.0f);
+            physics::raycast_all(ray{vec3(-2, 0.5f, 0), vec3(1, 0, 0.05f)}, 10.0f);
+        };
+        std::vector<rigidbody*> bodies;
+        // A floor slab and a pile of boxes on it, then another of each, the piles leaning together.
+        for (int pile = 0; pile < 3; ++pile) {
+            game_object* slab = game_object::create("slab", &sc);
+            slab->get_transform().set_position(vec3(0.9f * float(pile), -0.1f * float(pile), 0));
+            slab->add_component<box_collider>()->set_size(vec3(1.2f, 0.2f, 1.2f));
+            for (int i = 0; i < 4; ++i) {
+                game_object* o = game_object::create("box", &sc);
+                o->get_transform().set_position(vec3(0.9f * float(pile) + 0.13f * float(i), 0.35f + 0.42f * float(i), 0.05f * float(i)));
+                o->get_transform().set_rotation(math::euler(vec3(0, 17.0f * float(i + pile), 9.0f)));
+                o->add_component<box_collider>()->set_size(vec3(0.4f));
+                bodies.push_back(o->add_component<rigidbody>());
+            }
+            look();
+        }
+        for (int f = 0; f < 90; ++f) {
+            if (f % 15 == 7) {
+                // A box dropped in by code, and a look before the next one.
+                bodies[size_t(f % int(bodies.size()))]->set_position(vec3(0.8f, 2.0f, 0.1f));
+                look();
+            }
+            look();
+            rt->step_frame(c_step);
+        }
+        for (rigidbody* rb : bodies) out.push_back(rb->get_transform().position());
+        return out;
+    };
+    const std::vector<vec3> quiet = run(false);
+    const std::vector<vec3> looked = run(true);
+    ASSERT_EQ(quiet.size(), looked.size());
+    for (size_t i = 0; i < quiet.size(); ++i) EXPECT_EQ(quiet[i], looked[i]) << "body " << i;
+}
+
 TEST_F(Physics, CollidersOnChildrenBelongToTheNearestBodyAboveAndFollowReparenting) {
     game_object* thing = make("thing");
     auto* rb = thing->add_component<rigidbody>();
