@@ -275,6 +275,24 @@ void BM_stage_load(benchmark::State& _state) {
     }
 }
 
+// The same load again in the same run, as when a player comes back to the stage or goes on to
+// one that shares its sounds: the sounds and the stage's mesh are made already, so what is
+// left is building the scenes, starting them, the colliders and the first frame's uploads.
+void BM_stage_load_again(benchmark::State& _state) {
+    const stage_step& s = c_stages[_state.range(0)];
+    _state.SetLabel(s.name);
+    offscreen_run run(854, 480, true);
+    if (!run.error.empty()) return _state.SkipWithError(run.error.c_str());
+    if (!load_stage(*run.rt, s)) return _state.SkipWithError("the stage is not on this build");
+    run.rt->step_frame(c_frame);
+    for (auto _ : _state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!load_stage(*run.rt, s)) return _state.SkipWithError("the stage did not load again");
+        run.rt->step_frame(c_frame);
+        _state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+}
+
 // Every stage's headless frame (to find the heaviest); the heaviest rendered and loaded.
 void every_stage(benchmark::internal::Benchmark* _b) {
     for (int i = 0; i < int(std::size(c_stages)); ++i) _b->Arg(i);
@@ -284,6 +302,7 @@ BENCHMARK(BM_stage_headless_frame)->Apply(every_stage)->Unit(benchmark::kMicrose
 constexpr int c_heaviest = 7;  // level_3_2
 BENCHMARK(BM_stage_offscreen_frame_854x480)->Arg(c_heaviest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_stage_load)->Arg(c_heaviest)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_stage_load_again)->Arg(c_heaviest)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // ---- start-up ---------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "engine/resources.h"
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -49,7 +50,10 @@ public:
         CPU_ZERO(&cpus);
         int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 2;
         const int workers = std::clamp(cores - 1, 1, 3);
-        for (int i = 0; i < workers; ++i) m_workers.emplace_back([this] { work(); });
+        for (int i = 0; i < workers; ++i) {
+            m_workers.emplace_back([this] { work(); });
+            pthread_setname_np(m_workers.back().native_handle(), "resources");
+        }
     }
     ~pool() {
         {
@@ -145,8 +149,9 @@ struct state {
     fs::path root;
     std::map<key, any_generator> generators;
     std::map<key, std::shared_ptr<void>> cache;
-    // Background types, and their resources queued or being made (the loading thread's alone).
-    std::set<std::type_index> background;
+    // Paths with a generator that may run on any thread (by type), and the resources queued or
+    // being made on workers (the loading thread's alone).
+    std::map<std::string, std::set<std::type_index>, std::less<>> any_thread;
     std::map<key, std::shared_ptr<job>> pending;
     std::map<std::type_index, any_file_loader> file_loaders;
     std::unordered_map<const void*, std::string> paths;
@@ -232,7 +237,9 @@ std::vector<std::string> list_files(std::string_view folder) {
     return out;
 }
 
-void register_any(std::type_index type, std::string path, any_generator gen) {
+void register_any(std::type_index type, std::string path, any_generator gen, made_on where) {
+    if (where == made_on::any_thread) st().any_thread[path].insert(type);
+    else if (auto a = st().any_thread.find(path); a != st().any_thread.end()) a->second.erase(type);
     key k{type, std::move(path)};
     // Something queued from the generator this one replaces is not what a load would now make.
     if (auto p = st().pending.find(k); p != st().pending.end()) {
@@ -268,11 +275,10 @@ std::shared_ptr<void> load_any(std::type_index type, std::string_view path) {
     return made;
 }
 
-void allow_background_any(std::type_index type) { st().background.insert(type); }
-
 void prefetch_any(std::type_index type, std::string_view path) {
     auto& s = st();
-    if (!s.background.count(type) || !is_safe_path(path)) return;
+    const auto a = s.any_thread.find(path);
+    if (a == s.any_thread.end() || !a->second.count(type)) return;
     key k{type, std::string(path)};
     if (s.cache.count(k) || s.pending.count(k)) return;
     auto g = s.generators.find(k);
@@ -284,7 +290,9 @@ void prefetch_any(std::type_index type, std::string_view path) {
 }
 
 void prefetch_generated(std::string_view path) {
-    for (const std::type_index& t : st().background) prefetch_any(t, path);
+    const auto a = st().any_thread.find(path);
+    if (a == st().any_thread.end()) return;
+    for (const std::type_index& t : a->second) prefetch_any(t, path);
 }
 
 std::vector<std::string> list_generated(std::type_index type, std::string_view prefix) {

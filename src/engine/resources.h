@@ -31,7 +31,9 @@ std::vector<std::string> list_files(std::string_view folder);
 
 // ---- procedural resources --------------------------------------------------------------
 using any_generator = std::function<std::shared_ptr<void>()>;
-void register_any(std::type_index type, std::string path, any_generator gen);
+// Where a generator may run: only on the thread that loads resources, or on any (see prefetch).
+enum class made_on { loading_thread, any_thread };
+void register_any(std::type_index type, std::string path, any_generator gen, made_on where = made_on::loading_thread);
 std::shared_ptr<void> load_any(std::type_index type, std::string_view path);
 std::vector<std::string> list_generated(std::type_index type, std::string_view prefix);
 // File loaders make typed resources from files under the resources folder (templates, scenes,
@@ -52,33 +54,32 @@ void note_copy(const std::shared_ptr<const void>& _copy, const void* _original);
 void clear_cache();
 
 // ---- made ahead of need, on worker threads
-// Sound generators take tens of milliseconds each, a stage's music most of a load. A type whose
-// generators are pure (they read only their own code and data, touch no shared state and load
-// no other resource) may have them run on worker threads before anyone asks: a scene load
-// starts every such resource its objects and templates name, and the load itself takes each
-// result when it reaches it. The result is the one the generator makes on the main thread.
-void allow_background_any(std::type_index type);
-template <class T>
-void allow_background() {
-    allow_background_any(std::type_index(typeid(T)));
-}
-// Starts making `path` of a background type on a worker, unless it is cached, already being
-// made or has no generator; any other type is left to its first load. Called from the thread
-// that loads resources (the game's).
+// Sound generators take tens of milliseconds each, a stage's music most of a load. A generator
+// registered as `made_on::any_thread` is pure (it reads only its own code and data, touches no
+// shared state and loads no other resource), so it may run on a worker thread before anyone
+// asks: a scene load starts every such resource its objects and templates name, and the load
+// itself takes each result when it reaches it. The result is the one the generator makes on
+// the loading thread.
+// Starts making `path` on a worker, unless it is cached, already being made or has no
+// any-thread generator (those are left to their first load). Called from the thread that loads
+// resources (the game's).
 void prefetch_any(std::type_index type, std::string_view path);
 template <class T>
 void prefetch(std::string_view path) {
     prefetch_any(std::type_index(typeid(T)), path);
 }
-// prefetch() for every background type with a generator at `path` (a scene's field holding a
+// prefetch() for every type with an any-thread generator at `path` (a scene's field holding a
 // resource path names no type).
 void prefetch_generated(std::string_view path);
 
-// Registers a generator for resource `path` of type T; it runs lazily on first load.
+// Registers a generator for resource `path` of type T; it runs lazily on first load, or ahead of
+// it on a worker when it is registered as made on any thread.
 template <class T>
-void register_generator(std::string path, std::function<std::shared_ptr<T>()> gen) {
-    register_any(std::type_index(typeid(T)), std::move(path),
-                 [g = std::move(gen)]() -> std::shared_ptr<void> { return g(); });
+void register_generator(std::string path, std::function<std::shared_ptr<T>()> gen,
+                        made_on where = made_on::loading_thread) {
+    register_any(
+        std::type_index(typeid(T)), std::move(path), [g = std::move(gen)]() -> std::shared_ptr<void> { return g(); },
+        where);
 }
 
 // The resource of type T at `path`, made on first use and cached; null when nothing makes it.

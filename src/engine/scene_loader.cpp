@@ -1,5 +1,6 @@
 #include "engine/scene_loader.h"
 
+#include <map>
 #include <set>
 
 #include "engine/json_map.h"
@@ -7,6 +8,7 @@
 #include "engine/prefab.h"
 #include "engine/registry.h"
 #include "engine/resources.h"
+#include "engine/run_scoped.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/runtime_impl.h"
@@ -257,6 +259,10 @@ void prefetch_named(const json& j, std::set<std::string, std::less<>>& templates
     }
 }
 
+// File scenes read for a load asked for this frame, kept for that load so it reads them once.
+std::map<std::string, json, std::less<>> g_requested;
+const run_scoped s_requested_reset{[] { g_requested.clear(); }};
+
 bool parse_scene(std::string_view text, std::string_view label, json& doc, std::string& error) {
     try {
         doc = json_map::parse(text);
@@ -281,7 +287,9 @@ void prefetch_scene(std::string_view name) {
     auto text = resources::load_text(path);
     json doc;
     std::string error;
-    if (text && parse_scene(*text, path, doc, error)) prefetch_objects(doc);
+    if (!text || !parse_scene(*text, path, doc, error)) return;
+    prefetch_objects(doc);
+    g_requested[std::string(name)] = std::move(doc);
 }
 
 bool build_scene(std::string_view name, std::vector<std::unique_ptr<game_object>>& roots, std::string& error) {
@@ -291,13 +299,19 @@ bool build_scene(std::string_view name, std::vector<std::unique_ptr<game_object>
         return false;
     };
     if (!resources::is_safe_path(path)) return missing();
+    const std::string label = "resources/" + path + ".json";
+    if (auto r = g_requested.find(name); r != g_requested.end()) {
+        // Read when the load was asked for (this frame), and not made by code then.
+        const json doc = std::move(r->second);
+        g_requested.erase(r);
+        return build_scene_objects(doc, label, roots, error);
+    }
     if (auto src = resources::load<scene_source>(path)) {
         prefetch_objects(src->doc);
         return build_scene_objects(src->doc, path + " (generated)", roots, error);
     }
     auto text = resources::load_text(path);
     if (!text) return missing();
-    const std::string label = "resources/" + path + ".json";
     json doc;
     if (!parse_scene(*text, label, doc, error)) return false;
     prefetch_objects(doc);

@@ -52,7 +52,7 @@ bool build_scene_objects(const json& doc, std::string_view label,
                          std::vector<std::unique_ptr<game_object>>& roots, std::string& error);
 // Starts making, on worker threads, the code-made resources that scene `name` (or a parsed
 // description) names in its objects and in the templates they instance, where their types
-// allow it (resources::allow_background); build_scene does it itself before it builds.
+// allow it (generators made on any thread); build_scene does it itself before it builds.
 void prefetch_scene(std::string_view name);
 void prefetch_objects(const json& doc);
 // Builds one object description (a template's) detached, with relative references resolved

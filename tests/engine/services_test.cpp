@@ -313,11 +313,12 @@ bool wait_until_made(const std::string& _path) {
     std::unique_lock lock(g_ahead_mutex);
     return g_ahead_ran.wait_for(lock, std::chrono::seconds(30), [&] { return g_ahead_runs[_path] > 0; });
 }
-void register_ahead(const std::string& _path, int _value) {
-    resources::register_generator<ahead_thing>(_path, [_path, _value] { return make_ahead(_path, _value); });
+void register_ahead(const std::string& _path, int _value,
+                    resources::made_on _where = resources::made_on::any_thread) {
+    resources::register_generator<ahead_thing>(_path, [_path, _value] { return make_ahead(_path, _value); }, _where);
 }
 const resources::registrar s_ahead{[] {
-    resources::allow_background<ahead_thing>();
+    register_ahead("ahead/here_only", 1, resources::made_on::loading_thread);
     for (const char* p : {"ahead/a", "ahead/b", "ahead/c", "ahead/in_scene", "ahead/in_template"}) register_ahead(p, 1);
 }};
 
@@ -351,13 +352,15 @@ TEST(Resources, ResourcesMadeAheadAreMadeOnceAndTakenByTheirLoad) {
     auto again = resources::load<ahead_thing>("ahead/a");
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, a);
-    // Types not allowed in the background, and paths nothing makes, are left to their load.
+    // Generators for the loading thread only, and paths nothing makes, are left to their load.
     const int made_before = g_made;
     resources::prefetch<made_thing>("test/made");
+    resources::prefetch<ahead_thing>("ahead/here_only");
     resources::prefetch<ahead_thing>("ahead/missing");
     EXPECT_EQ(resources::load<ahead_thing>("ahead/missing"), nullptr);
     resources::clear_cache();
     EXPECT_EQ(g_made, made_before);
+    EXPECT_EQ(ahead_runs("ahead/here_only"), 0);
 }
 
 TEST(Resources, ASceneStartsWhatItsObjectsAndTheirTemplatesName) {

@@ -77,11 +77,11 @@ namespace {
 // until a scene about to load names it. Every recipe is a pure function of its own numbers, so
 // it may run on a worker thread.
 engine::resources::registrar s_register_sounds([] {
-    engine::resources::allow_background<engine::audio_clip>();
     for (const sound_recipe& r : sound_catalogue()) {
         const sound_recipe* recipe = &r;
         engine::resources::register_generator<engine::audio_clip>(
-            std::string(c_sound_folder) + r.m_name, [recipe] { return recipe->m_make(); });
+            std::string(c_sound_folder) + r.m_name, [recipe] { return recipe->m_make(); },
+            engine::resources::made_on::any_thread);
     }
 });
 }  // namespace

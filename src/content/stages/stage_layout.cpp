@@ -379,12 +379,16 @@ json expand_stage(const json& _file, std::string_view _scene_name, std::string& 
     const stage_colon colon(*shape);
     const float length = colon.route().length();
     const std::string mesh_path = "stages/" + std::string(_scene_name);
-    // The mesh is made when it is first loaded (the collider and the renderer share it).
-    engine::resources::register_generator<engine::mesh>(mesh_path, [shape = *shape, mesh_path] {
-        auto m = stage_colon(shape).build_mesh();
-        m->name = mesh_path;
-        return m;
-    });
+    // The mesh is made when it is first loaded (the collider and the renderer share it), or
+    // ahead of that on a worker: it comes from its own copy of the shape alone.
+    engine::resources::register_generator<engine::mesh>(
+        mesh_path,
+        [shape = *shape, mesh_path] {
+            auto m = stage_colon(shape).build_mesh();
+            m->name = mesh_path;
+            return m;
+        },
+        engine::resources::made_on::any_thread);
     json objects = json::array();
 
     // The colon at the origin: its drawn, breathing mesh and the rest mesh as its collider.
