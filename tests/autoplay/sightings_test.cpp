@@ -1,0 +1,107 @@
+// The QA player's memory of loose things, against a real tube wall: what slips outside stays out
+// of reach a while, and what the game keeps putting back where it was made is waited for there.
+#include <cmath>
+#include <vector>
+
+#include "autoplay/steering.h"
+#include "autoplay/target_choice.h"
+#include "core/help_lib_constants.h"
+#include "engine/math.h"
+#include "engine/mesh.h"
+#include "engine/resources.h"
+#include "test_support.h"
+
+namespace {
+
+using engine::vec3;
+using game::autoplay::route_map;
+using game::autoplay::sightings;
+using game::autoplay::thing_view;
+
+// A straight tube of radius 2 along z, from -10 to 10.
+std::shared_ptr<engine::mesh> make_tube() {
+    auto m = std::make_shared<engine::mesh>();
+    constexpr int c_rings = 20, c_segments = 24;
+    for (int i = 0; i <= c_rings; ++i)
+        for (int j = 0; j < c_segments; ++j) {
+            const float a = 2.0f * engine::math::pi * float(j) / float(c_segments);
+            m->positions.push_back({2.0f * std::cos(a), 2.0f * std::sin(a), -10.0f + 20.0f * float(i) / float(c_rings)});
+        }
+    for (int i = 0; i < c_rings; ++i)
+        for (int j = 0; j < c_segments; ++j) {
+            const uint32_t a = uint32_t(i * c_segments + j), b = uint32_t(i * c_segments + (j + 1) % c_segments);
+            m->indices.insert(m->indices.end(), {a, b, a + c_segments, b, b + c_segments, a + c_segments});
+        }
+    m->recalculate_bounds();
+    m->recalculate_normals();
+    return m;
+}
+engine::resources::registrar s_tube{
+    [] { engine::resources::register_generator<engine::mesh>("models/autoplay_test_tube", make_tube); }};
+
+class sightings_test : public test_support::headless_test {
+protected:
+    void SetUp() override {
+        headless_test::SetUp();
+        load_json("tube", "{ \"objects\": [ { \"name\": \"colon\", \"layer\": " +
+                              std::to_string(game::help_lib::c_physics_layer_colon) +
+                              ", \"components\": [ { \"type\": \"mesh_collider\", \"mesh\": \"models/autoplay_test_tube\" } ] } ] }");
+        frames(1);
+        m_object = make("larva");
+    }
+    // What the memory makes of the thing seen at `_p` at time `_now`.
+    thing_view see(vec3 _p, double _now, bool _loose = true) {
+        std::vector<thing_view> things(1);
+        things[0].m_object = m_object;
+        things[0].m_loose = _loose;
+        things[0].m_position = _p;
+        m_memory.see(things, m_route, _now);
+        return things[0];
+    }
+    route_map m_route{{vec3(0, 0, -9), vec3(0, 0, 0), vec3(0, 0, 9)}};
+    sightings m_memory;
+    engine::game_object* m_object = nullptr;
+};
+
+TEST_F(sightings_test, a_thing_just_seen_beyond_the_wall_stays_out_of_reach_for_a_while) {
+    EXPECT_FALSE(see(vec3(0, 1.5f, 0), 0.0).m_outside);
+    EXPECT_TRUE(see(vec3(0, 2.4f, 0), 1.0).m_outside);
+    // Back inside without a jump: it slipped in and out of the wall; still not worth a try.
+    EXPECT_TRUE(see(vec3(0, 1.8f, 0), 2.0).m_outside);
+    EXPECT_TRUE(see(vec3(0, 1.8f, 0), 3.9).m_outside);
+    const thing_view later = see(vec3(0, 1.8f, 0), 4.1);
+    EXPECT_FALSE(later.m_outside);
+    EXPECT_FALSE(later.m_waiting);
+}
+
+TEST_F(sightings_test, a_thing_put_back_again_and_again_is_waited_for_where_it_comes_back) {
+    const vec3 made(0, 1.5f, 0);
+    see(made, 0.0);
+    see(vec3(0, -3.0f, 0.2f), 1.0);  // dropped through the floor
+    // Put back where it was made: there it is, to be worked on where it is.
+    const thing_view back = see(made, 2.0);
+    EXPECT_FALSE(back.m_outside);
+    EXPECT_FALSE(back.m_waiting);
+    EXPECT_EQ(back.m_position, made);
+    // Falling across the tube and out through the floor again, a little each frame: near where
+    // it came back it is where it is; further on it is waited for there, inside the tube or out.
+    double now = 2.0;
+    for (float y = 1.25f; y > -3.0f; y -= 0.25f) {
+        now += 1.0 / 60.0;
+        const thing_view fall = see(vec3(0, y, 0), now);
+        EXPECT_FALSE(fall.m_outside) << y;
+        const bool far = made.y - y > sightings::c_jump;
+        EXPECT_EQ(fall.m_waiting, far) << y;
+        EXPECT_EQ(fall.m_position, far ? made : vec3(0, y, 0)) << y;
+    }
+}
+
+TEST_F(sightings_test, only_loose_things_are_remembered) {
+    // A thing fixed in the wall sits beyond its surface by nature.
+    const thing_view fixed = see(vec3(0, 2.3f, 0), 0.0, false);
+    EXPECT_FALSE(fixed.m_outside);
+    EXPECT_FALSE(fixed.m_waiting);
+    EXPECT_EQ(fixed.m_position, vec3(0, 2.3f, 0));
+}
+
+}  // namespace
