@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -170,6 +171,15 @@ struct gpu_texture {
     }
 };
 
+// A run of a big mesh's triangles, in the order the mesh lists them, with the box around them:
+// a colon is one mesh many units long, and most of it is behind the camera, outside its view or
+// beyond the darkness.
+struct mesh_cluster {
+    uint32_t first_index = 0, index_count = 0;
+    uint32_t min_vertex = 0, max_vertex = 0;
+    bounds local;
+};
+
 // An uploaded mesh, one for each mesh however many renderers draw it; freed once the mesh has
 // gone. `owner` tells a mesh from a later one made at the same address.
 struct gpu_mesh {
@@ -178,6 +188,7 @@ struct gpu_mesh {
     uint64_t version = 0;
     size_t index_count = 0;
     bounds local;  // around every vertex, as uploaded
+    std::vector<mesh_cluster> clusters;  // empty: a mesh small enough to be drawn whole
     void release() {
         if (vao) glDeleteVertexArrays(1, &vao);
         if (vbo) glDeleteBuffers(1, &vbo);
@@ -462,7 +473,33 @@ private:
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_DYNAMIC_DRAW);
         g.index_count = idx.size();
         g.version = m.version;
+        make_clusters(g, idx);
         return g;
+    }
+
+    // Meshes of many triangles are cut into runs of consecutive triangles, each culled on its
+    // own; a mesh made ring after ring (the colon) keeps each run in one stretch of it.
+    static constexpr size_t c_cluster_triangles = 512;
+    void make_clusters(gpu_mesh& _g, const std::vector<uint32_t>& _idx) {
+        _g.clusters.clear();
+        const size_t triangles = _idx.size() / 3;
+        if (triangles < 4 * c_cluster_triangles) return;
+        for (size_t t = 0; t < triangles; t += c_cluster_triangles) {
+            mesh_cluster c;
+            c.first_index = uint32_t(t * 3);
+            c.index_count = uint32_t(std::min(c_cluster_triangles, triangles - t) * 3);
+            const vec3 p0 = m_vertices[_idx[c.first_index]].pos;
+            c.local = bounds{p0, p0};
+            c.min_vertex = c.max_vertex = _idx[c.first_index];
+            for (uint32_t i = c.first_index; i < c.first_index + c.index_count; ++i) {
+                const uint32_t v = _idx[i];
+                c.min_vertex = std::min(c.min_vertex, v);
+                c.max_vertex = std::max(c.max_vertex, v);
+                c.local.min = glm::min(c.local.min, m_vertices[v].pos);
+                c.local.max = glm::max(c.local.max, m_vertices[v].pos);
+            }
+            _g.clusters.push_back(c);
+        }
     }
 
     // Uploads whose mesh has gone.
@@ -894,20 +931,26 @@ private:
             shader_traits tr;
             vec3 centre, extent;  // world box
         };
+        // A local box in world space (centre and half extent) and whether it is in view.
+        auto world_box = [](const mat4& _model, const bounds& _b, vec3& _c, vec3& _e) {
+            _c = vec3(_model * vec4(_b.center(), 1.0f));
+            const vec3 h = _b.size() * 0.5f;
+            _e = glm::abs(vec3(_model[0])) * h.x + glm::abs(vec3(_model[1])) * h.y + glm::abs(vec3(_model[2])) * h.z;
+        };
+        auto in_view = [&](const vec3& _c, const vec3& _e) {
+            for (const vec4& pl : planes)
+                if (glm::dot(vec3(pl), _c) + pl.w + glm::dot(glm::abs(vec3(pl)), _e) < 0.0f) return false;
+            return true;
+        };
         std::vector<placed> seen;
         for (mesh_renderer* r : m_meshes) {
             if (!visible(*r) || !r->m_mesh || r->m_mesh->positions.empty()) continue;
             const material* m = r->m_material.get();
             const shader_traits tr = traits_of(m ? m->shader() : "psx_lit");
             const gpu_mesh& g = upload_mesh(r->m_mesh);
-            const mat4& model = r->get_transform().local_to_world();
-            const vec3 c = vec3(model * vec4(g.local.center(), 1.0f));
-            const vec3 h = g.local.size() * 0.5f;
-            const vec3 e = glm::abs(vec3(model[0])) * h.x + glm::abs(vec3(model[1])) * h.y + glm::abs(vec3(model[2])) * h.z;
-            bool inside = true;
-            for (const vec4& pl : planes)
-                if (glm::dot(vec3(pl), c) + pl.w + glm::dot(glm::abs(vec3(pl)), e) < 0.0f) inside = false;
-            if (inside) seen.push_back({r, tr, c, e});
+            vec3 c, e;
+            world_box(r->get_transform().local_to_world(), g.local, c, e);
+            if (in_view(c, e)) seen.push_back({r, tr, c, e});
         }
         // Lit surfaces are black from the darkness's far end on. Over a black background such a
         // mesh looks the same drawn or not, unless something not darkened lies behind it: it is
@@ -916,35 +959,113 @@ private:
         const color bg = _cam.m_background;
         const bool black_behind = _cam.m_clear_mode == camera::clear_mode::solid_color && bg.r == 0.0f &&
                                   bg.g == 0.0f && bg.b == 0.0f && bg.a == 1.0f;
-        auto near_distance = [&](const placed& _p) {
-            const vec3 d = glm::max(glm::abs(cam_pos - _p.centre) - _p.extent, vec3(0.0f));
+        auto near_of = [&](const vec3& _c, const vec3& _e) {
+            const vec3 d = glm::max(glm::abs(cam_pos - _c) - _e, vec3(0.0f));
             return glm::length(d);
         };
-        float others_far = 0.0f;
+        auto near_distance = [&](const placed& _p) { return near_of(_p.centre, _p.extent); };
+        // What is not darkened (unlit, blended, lines, particles): its far reach and where it
+        // lies on the target. A darkened box beyond the darkness hides none of it when each such
+        // thing is nearer than the box or elsewhere on the target.
+        struct shown_other {
+            float far;
+            vec4 rect;  // normalized device x, y from (min) and to (max)
+        };
+        const vec2 px(4.0f / float(std::max(_tw, 1)), 4.0f / float(std::max(_th, 1)));  // two pixels
+        auto screen_rect = [&](const vec3& _c, const vec3& _e) {
+            vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+            for (int i = 0; i < 8; ++i) {
+                const vec3 corner = _c + _e * vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
+                const vec4 q = view_proj * vec4(corner, 1.0f);
+                // A box reaching behind the camera may cover any part of the target.
+                if (q.w <= 1e-4f) return vec4(-2.0f, -2.0f, 2.0f, 2.0f);
+                lo = glm::min(lo, vec2(q) / q.w);
+                hi = glm::max(hi, vec2(q) / q.w);
+            }
+            return vec4(lo - px, hi + px);
+        };
+        std::vector<shown_other> others;
+        auto add_other = [&](const vec3& _c, const vec3& _e) {
+            others.push_back({glm::length(glm::abs(cam_pos - _c) + _e), screen_rect(_c, _e)});
+        };
         if (black_behind) {
             for (const placed& pm : seen)
-                if (!darkened(pm.tr)) others_far = std::max(others_far, glm::length(glm::abs(cam_pos - pm.centre) + pm.extent));
-            for (line_renderer* l : m_lines)
-                if (visible(*l))
-                    for (int i = 0; i < 2; ++i)
-                        others_far = std::max(others_far, glm::distance(cam_pos, l->world_position(i)) +
-                                                              std::max(l->m_start_width, l->m_end_width) * l->m_width_multiplier);
+                if (!darkened(pm.tr)) add_other(pm.centre, pm.extent);
+            for (line_renderer* l : m_lines) {
+                if (!visible(*l)) continue;
+                const vec3 a = l->world_position(0), b = l->world_position(1);
+                const float w = std::max(l->m_start_width, l->m_end_width) * l->m_width_multiplier;
+                add_other((a + b) * 0.5f, glm::abs(b - a) * 0.5f + vec3(std::max(w, 0.0f)));
+            }
             for (particle_system* ps : m_particles) {
-                if (!visible(*ps)) continue;
+                if (!visible(*ps) || ps->particles().empty()) continue;
                 const mat4 pm = ps->m_world_space ? mat4(1.0f) : ps->get_transform().local_to_world();
-                for (const auto& pt : ps->particles())
-                    others_far = std::max(others_far, glm::distance(cam_pos, vec3(pm * vec4(pt.position, 1.0f))) + pt.size);
+                vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+                for (const auto& pt : ps->particles()) {
+                    const vec3 at = vec3(pm * vec4(pt.position, 1.0f));
+                    lo = glm::min(lo, at - vec3(pt.size));
+                    hi = glm::max(hi, at + vec3(pt.size));
+                }
+                add_other((lo + hi) * 0.5f, (hi - lo) * 0.5f);
             }
         }
-        std::vector<blended_item> blended;
+        // True when a darkened box (centre, half extent) would be drawn black and hide nothing.
+        auto lost_in_dark = [&](const vec3& _c, const vec3& _e) {
+            const float near = near_of(_c, _e);
+            if (!(near > fog_end)) return false;
+            bool rect_made = false;
+            vec4 r;
+            for (const shown_other& o : others) {
+                if (o.far < near) continue;
+                if (!rect_made) {
+                    r = screen_rect(_c, _e);
+                    rect_made = true;
+                }
+                if (r.x <= o.rect.z && o.rect.x <= r.z && r.y <= o.rect.w && o.rect.y <= r.w) return false;
+            }
+            return true;
+        };
+        // Opaque meshes nearest first: what lies behind them fails the depth test before it is
+        // shaded (llvmpipe tests depth ahead of a shader that never discards).
+        std::vector<std::pair<float, const placed*>> order;
+        order.reserve(seen.size());
         for (const placed& pm : seen) {
+            const float near = near_distance(pm);
+            if (black_behind && darkened(pm.tr) && lost_in_dark(pm.centre, pm.extent)) continue;
+            order.emplace_back(pm.tr.blending == blend::opaque ? near : 0.0f, &pm);
+        }
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<blended_item> blended;
+        for (const auto& [near, placed_mesh] : order) {
+            const placed& pm = *placed_mesh;
             mesh_renderer* r = pm.r;
             const shader_traits tr = pm.tr;
-            if (black_behind && darkened(tr)) {
-                const float near = near_distance(pm);
-                if (near > fog_end && near > others_far) continue;
+            // The runs of a cut mesh that can show, neighbours joined into one draw; a whole
+            // mesh is one run.
+            std::vector<mesh_cluster> runs;
+            const gpu_mesh& gm = upload_mesh(r->m_mesh);
+            if (gm.clusters.empty()) {
+                runs.push_back({0, uint32_t(gm.index_count), 0, uint32_t(r->m_mesh->positions.size() - 1), gm.local});
+            } else {
+                const mat4& model = r->get_transform().local_to_world();
+                const bool may_darken = black_behind && darkened(tr);
+                for (const mesh_cluster& cl : gm.clusters) {
+                    vec3 c, e;
+                    world_box(model, cl.local, c, e);
+                    if (!in_view(c, e)) continue;
+                    if (may_darken && lost_in_dark(c, e)) continue;
+                    if (!runs.empty() && runs.back().first_index + runs.back().index_count == cl.first_index) {
+                        mesh_cluster& last = runs.back();
+                        last.index_count += cl.index_count;
+                        last.min_vertex = std::min(last.min_vertex, cl.min_vertex);
+                        last.max_vertex = std::max(last.max_vertex, cl.max_vertex);
+                    } else {
+                        runs.push_back(cl);
+                    }
+                }
+                if (runs.empty()) continue;
             }
-            auto draw = [this, r, _tw, _th, tr] {
+            auto draw = [this, r, _tw, _th, tr, runs = std::move(runs)] {
                 bind_material(r->m_material.get(), _tw, _th);
                 const gpu_mesh& g = upload_mesh(r->m_mesh);
                 set_model(r->get_transform().local_to_world());
@@ -953,8 +1074,11 @@ private:
                     glPolygonOffset(-1.0f, -4.0f);
                 }
                 glBindVertexArray(g.vao);
-                glDrawElements(GL_TRIANGLES, GLsizei(g.index_count), GL_UNSIGNED_INT, nullptr);
-                count_draw(int64_t(g.index_count / 3));
+                for (const mesh_cluster& run : runs) {
+                    const void* at = reinterpret_cast<const void*>(uintptr_t(run.first_index) * sizeof(uint32_t));
+                    glDrawRangeElements(GL_TRIANGLES, run.min_vertex, run.max_vertex, GLsizei(run.index_count), GL_UNSIGNED_INT, at);
+                    count_draw(int64_t(run.index_count / 3));
+                }
                 glDisable(GL_POLYGON_OFFSET_FILL);
             };
             if (tr.blending == blend::opaque) draw();

@@ -308,7 +308,7 @@ TEST_F(Render, CanvasTextIsDrawnIntoTheTwoDTarget) {
 
 // What cannot be seen is not drawn: a mesh behind the camera, or lit and wholly beyond the
 // darkness's far end (it would be black on black); such a mesh is drawn again when something
-// that darkness does not blacken lies behind it.
+// that darkness does not blacken lies behind it where it would hide it, and only there.
 TEST_F(Render, MeshesOutOfViewOrLostInTheDarkAreNotDrawn) {
     load_tube(", \"darkness_start\": 12, \"darkness_end\": 28");
     game_object* polyp = make("polyp");
@@ -325,21 +325,58 @@ TEST_F(Render, MeshesOutOfViewOrLostInTheDarkAreNotDrawn) {
         const char* where;
         vec3 polyp;
         bool lamp_behind;
+        vec3 lamp_offset;
         int draws;
     } cases[] = {
-        {"in front, in the light", {0, 0.55f, 4}, false, seen},
-        {"behind the camera", {0, 0.55f, -6}, false, seen - 1},
-        {"far off to the side", {40, 0.55f, 4}, false, seen - 1},
-        {"ahead beyond the darkness", {0, 0.55f, 60}, false, seen - 1},
-        {"beyond the darkness, an unlit mesh behind it", {0, 0.55f, 60}, true, seen + 1},
+        {"in front, in the light", {0, 0.55f, 4}, false, {0, 0, 5}, seen},
+        {"behind the camera", {0, 0.55f, -6}, false, {0, 0, 5}, seen - 1},
+        {"far off to the side", {40, 0.55f, 4}, false, {0, 0, 5}, seen - 1},
+        {"ahead beyond the darkness", {0, 0.55f, 60}, false, {0, 0, 5}, seen - 1},
+        {"beyond the darkness, an unlit mesh behind it", {0, 0.55f, 60}, true, {0, 0, 5}, seen + 1},
+        {"beyond the darkness, an unlit mesh further but off to the side", {0, 0.55f, 60}, true, {20, 0, 5}, seen},
+        {"beyond the darkness, an unlit mesh nearer", {0, 0.55f, 60}, true, {0, 0, -10}, seen},
     };
     for (const auto& c : cases) {
         polyp->get_transform().set_position(c.polyp);
-        lamp->get_transform().set_position(c.polyp + vec3(0, 0, 5));
+        lamp->get_transform().set_position(c.polyp + c.lamp_offset);
         lamp_renderer->m_visible = c.lamp_behind;
         frames(1);
         EXPECT_EQ(render::last_frame_stats().draw_calls, c.draws) << c.where;
     }
+}
+
+// A mesh of many triangles (a colon many units long) is culled in runs of its triangles: the
+// stretch behind the camera and the one beyond the darkness are left out, the stretch ahead in
+// the light is drawn, and the picture is that of the stretch ahead alone.
+TEST_F(Render, ALongMeshIsDrawnOnlyWhereItCanBeSeen) {
+    // A floor strip under the camera along z, one quad each eighth of a unit (exact in floats,
+    // so that a shorter strip has the very same vertices).
+    auto strip = [](int _z0, int _z1) {
+        auto m = std::make_shared<mesh>();
+        for (int i = _z0 * 8; i < _z1 * 8; ++i) {
+            const float z = float(i) * 0.125f, z1 = float(i + 1) * 0.125f;
+            const uint32_t b = uint32_t(m->positions.size());
+            m->positions.insert(m->positions.end(), {{-2, 0, z}, {2, 0, z}, {-2, 0, z1}, {2, 0, z1}});
+            m->indices.insert(m->indices.end(), {b, b + 2, b + 1, b + 1, b + 2, b + 3});
+        }
+        m->recalculate_normals();
+        m->recalculate_bounds();
+        return m;
+    };
+    load_tube(", \"culling_mask\": 1, \"darkness_start\": 12, \"darkness_end\": 28");
+    game_object* floor = make("floor");
+    auto* floor_renderer = floor->add_component<mesh_renderer>();
+    floor_renderer->m_mesh = strip(-100, 100);
+    frames(1);
+    const int64_t drawn = render::last_frame_stats().triangles;
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, int64_t(floor_renderer->m_mesh->triangle_count()) / 2) << "only the stretch ahead, in the light";
+    const picture whole = frame();
+    floor_renderer->m_mesh = strip(0, 30);
+    frames(1);
+    const picture ahead = frame();
+    EXPECT_GT(whole.mean().x, 1.0f) << "the lit floor shows";
+    EXPECT_EQ(whole.px, ahead.px) << "the parts left out showed nothing";
 }
 
 TEST_F(Render, ParticlesAndLinesAreDrawnAsQuads) {
