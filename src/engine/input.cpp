@@ -123,6 +123,113 @@ touch first_touch() {
     return t;
 }
 
+// ---- taking the input
+
+namespace {
+using claims = runtime::impl::input_claims;
+
+constexpr size_t c_triggers[2] = {size_t(gamepad_axis::left_trigger), size_t(gamepad_axis::right_trigger)};
+
+// Calls `_f(taken, held, tapped)` for every key, button, trigger and touch of `_s`; `held`
+// and `tapped` may be written to hide it. Triggers and the touch have no taps.
+template <class F>
+void each_control(claims& _c, raw& _s, F _f) {
+    bool no_tap = false;
+    for (size_t i = 0; i < _s.keys.size(); ++i) _f(_c.keys[i], _s.keys[i], _s.key_tapped[i]);
+    for (size_t i = 0; i < _s.mouse_buttons.size(); ++i) _f(_c.mouse_buttons[i], _s.mouse_buttons[i], _s.mouse_tapped[i]);
+    for (size_t i = 0; i < _s.pad_buttons.size(); ++i) _f(_c.pad_buttons[i], _s.pad_buttons[i], _s.pad_tapped[i]);
+    for (size_t t = 0; t < 2; ++t) {
+        bool down = _s.pad_axes[c_triggers[t]] > 0.0f;
+        no_tap = false;
+        _f(_c.triggers[t], down, no_tap);
+        if (!down) _s.pad_axes[c_triggers[t]] = 0.0f;
+    }
+    no_tap = false;
+    _f(_c.touch, _s.touch_down, no_tap);
+}
+
+// The frame's state as this frame's readers may see it: taken controls read as up, new
+// presses are taken while captured, and a taken control that is let go is given back.
+void apply_claims(claims& _c, raw& _current) {
+    const bool capturing = !_c.holders.empty();
+    _c.pressed = false;
+    each_control(_c, _current, [&](bool& _taken, bool& _held, bool& _tapped) {
+        if (_taken) {
+            // Let go (a tap here is the release of what was taken, seen as down last frame);
+            // or, uncaptured, pressed again before this frame: a fresh press the game may have.
+            if (!_held) _taken = false;
+            else if (_tapped && !capturing) _taken = false;
+            else _c.pressed = _c.pressed || _tapped;
+            if (!_taken && _held) _tapped = false;
+            else {
+                _held = false;
+                _tapped = false;
+            }
+            return;
+        }
+        if (!capturing || !(_held || _tapped)) return;
+        _taken = _held;
+        _c.pressed = true;
+        _held = false;
+        _tapped = false;
+    });
+    if (capturing) {
+        _current.mouse_motion = vec2(0.0f);
+        _current.scroll = vec2(0.0f);
+        for (gamepad_axis a : {gamepad_axis::left_x, gamepad_axis::left_y, gamepad_axis::right_x, gamepad_axis::right_y})
+            _current.pad_axes[size_t(a)] = 0.0f;
+    }
+}
+}  // namespace
+
+void capture(const void* _holder) {
+    runtime* r = runtime::current();
+    if (!r || !_holder) return;
+    runtime::impl& in = r->internals();
+    if (std::find(in.claims.holders.begin(), in.claims.holders.end(), _holder) == in.claims.holders.end())
+        in.claims.holders.push_back(_holder);
+    // What is down now is taken at once, for the rest of this frame too; what was down last
+    // frame is hidden there as well, so that nobody sees it let go.
+    each_control(in.claims, in.current, [](bool& _taken, bool& _held, bool& _tapped) {
+        if (_held) _taken = true;
+        if (_taken) _held = false;
+        _tapped = false;
+    });
+    claims& c = in.claims;
+    raw& p = in.previous;
+    for (size_t i = 0; i < p.keys.size(); ++i) p.keys[i] = p.keys[i] && !c.keys[i];
+    for (size_t i = 0; i < p.mouse_buttons.size(); ++i) p.mouse_buttons[i] = p.mouse_buttons[i] && !c.mouse_buttons[i];
+    for (size_t i = 0; i < p.pad_buttons.size(); ++i) p.pad_buttons[i] = p.pad_buttons[i] && !c.pad_buttons[i];
+    for (size_t t = 0; t < 2; ++t)
+        if (c.triggers[t]) p.pad_axes[c_triggers[t]] = 0.0f;
+    p.touch_down = p.touch_down && !c.touch;
+}
+
+void release_capture(const void* _holder) {
+    runtime* r = runtime::current();
+    if (!r) return;
+    auto& h = r->internals().claims.holders;
+    h.erase(std::remove(h.begin(), h.end(), _holder), h.end());
+}
+
+bool captured() {
+    runtime* r = runtime::current();
+    return r && !r->internals().claims.holders.empty();
+}
+
+bool claimed_press() {
+    runtime* r = runtime::current();
+    return r && r->internals().claims.pressed;
+}
+
+bool claimed_held() {
+    runtime* r = runtime::current();
+    if (!r) return false;
+    const claims& c = r->internals().claims;
+    auto any = [](const auto& _a) { return std::find(_a.begin(), _a.end(), true) != _a.end(); };
+    return any(c.keys) || any(c.mouse_buttons) || any(c.pad_buttons) || any(c.triggers) || c.touch;
+}
+
 // ---- feed
 
 device_feed& feed() {
@@ -192,6 +299,7 @@ void runtime::impl::latch_input() {
     previous = current;
     auto& raw = input::feed().m_raw;
     current = raw;
+    input::apply_claims(claims, current);
     raw.mouse_motion = vec2(0.0f);
     raw.scroll = vec2(0.0f);
     raw.key_tapped.fill(false);

@@ -67,6 +67,20 @@ bool touch_present();
 int touch_count();        // 0 or 1: only the first touch is tracked
 touch first_touch();
 
+// ---- taking the input: a screen drawn over the game (an advert card) keeps every press to
+// itself, so the press that dismisses it never reaches what lies beneath.
+// From this call until release_capture(_holder): whatever is down now, and each key, button,
+// trigger or touch as it goes down, reads as up to every query above (no press, hold or
+// release) until it is let go, even after the capture ends; the sticks, the mouse's motion and
+// its wheel read at rest. Holders are told apart by address; capturing twice is harmless.
+void capture(const void* _holder);
+void release_capture(const void* _holder);
+bool captured();
+// For the holders: something went down this frame while captured (taken before anyone read it).
+bool claimed_press();
+// Something taken is still held down.
+bool claimed_held();
+
 // ---- feeding (backends and tests); takes effect at the start of the next frame
 class device_feed {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 // Internal state of the runtime shared by the core's .cpp files (not for the game).
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -54,6 +55,17 @@ struct runtime::impl {
 
     // ---- input: the state of the previous and the current frame
     input::device_feed::raw_state previous, current;
+    // What a screen over the game has taken (input::capture): each flag stays up until its
+    // key, button, trigger or touch is let go; both frames' states read it as up meanwhile.
+    struct input_claims {
+        std::vector<const void*> holders;
+        std::array<bool, size_t(input::key::count)> keys{};
+        std::array<bool, size_t(input::mouse_button::count)> mouse_buttons{};
+        std::array<bool, size_t(input::gamepad_button::count)> pad_buttons{};
+        std::array<bool, 2> triggers{};  // left, right
+        bool touch = false;
+        bool pressed = false;  // something went down at this frame's latch and was taken
+    } claims;
 
     // Call only at the start of a walk, never during one.
     const std::vector<component*>& sorted_components();

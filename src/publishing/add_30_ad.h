@@ -1,7 +1,8 @@
 #pragma once
 // Add30AD: a timed advert every 30 seconds of play ("Show30s"), and the eye-rest overlay with
-// it, which holding the mouse button, a touch, a key or a gamepad face button clears after half
-// a second. Only play counts: time paused, frozen
+// it, which holding the mouse button, a touch, a key or a gamepad button clears after half a
+// second. While the overlay shows it takes all input (the hold that clears it reaches nothing
+// beneath). Only play counts: time paused, frozen
 // behind a panel or fading does not. The interval comes from the store ("ADInterval", 30 when
 // missing); 0 asks for nothing.
 //
@@ -26,6 +27,8 @@ public:
 
     void start() override;
     void update() override;
+    void on_disable() override;
+    void on_destroy() override;
     void Show30s() {}
 
 private:

@@ -1,5 +1,6 @@
 #include "publishing/local_ad_card.h"
 
+#include "core/help_lib_display.h"
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -31,19 +32,6 @@ T* at(engine::transform& _root, std::string_view _path) {
     return t ? t->object().get_component<T>() : nullptr;
 }
 
-// A press of any kind this frame.
-bool any_press() {
-    if (in::keyboard_present())
-        for (int k = 0; k < int(in::key::count); ++k)
-            if (in::key_pressed(in::key(k))) return true;
-    if (in::mouse_present() && in::mouse_pressed(in::mouse_button::left)) return true;
-    if (in::touch_present() && in::first_touch().phase == in::touch_phase::began) return true;
-    if (in::gamepad_present())
-        for (in::gamepad_button b : {in::gamepad_button::south, in::gamepad_button::east, in::gamepad_button::start})
-            if (in::gamepad_pressed(b)) return true;
-    return false;
-}
-
 }  // namespace
 
 std::string LocalADCard::message_for(const std::string& _actionName) {
@@ -72,6 +60,20 @@ void LocalADCard::start() {
 
 bool LocalADCard::showing() const { return m_card && m_card->active_self(); }
 
+void LocalADCard::on_disable() { in::release_capture(this); }
+
+void LocalADCard::on_destroy() {
+    in::release_capture(this);
+    ComponentSingleton::on_destroy();
+}
+
+void LocalADCard::follow_ui_camera() {
+    // The card outlives scenes: it draws through the UI camera of whichever scene is loaded,
+    // at the interface's resolution like the screens it covers.
+    engine::canvas* c = object().get_component<engine::canvas>();
+    if (c && !c->world_camera()) game::help_lib::insert_2d_camera_into_canvas(&object());
+}
+
 void LocalADCard::Show(const std::string& _actionName, bool _rewarded) {
     const bool was_rewarded = showing() && m_rewarded;
     m_action = _actionName;
@@ -85,11 +87,16 @@ void LocalADCard::Show(const std::string& _actionName, bool _rewarded) {
         m_ring->set_fill_amount(0.0f);
     }
     if (m_card) m_card->set_active(true);
+    follow_ui_camera();
+    // The card covers the game: what is held now and every press while it shows are its own.
+    in::capture(this);
 }
 
 void LocalADCard::Dismiss() {
     if (!showing()) return;
     m_card->set_active(false);
+    // A press that is still held stays the card's until it is let go.
+    in::release_capture(this);
     const bool reward = m_rewarded;
     m_rewarded = false;
     if (!reward) return;
@@ -99,6 +106,7 @@ void LocalADCard::Dismiss() {
 
 void LocalADCard::update() {
     if (!showing()) return;
+    follow_ui_camera();
     const float t = engine::clock::time() - m_start_time;
     const float skip = engine::math::clamp01(t / c_skip_after);
     if (m_ring) m_ring->set_fill_amount(skip);
@@ -107,7 +115,7 @@ void LocalADCard::update() {
             m_skip->set_enabled(true);
             if (m_ring) m_ring->set_enabled(false);
         }
-        if (any_press() || t >= c_show_time) Dismiss();
+        if (in::claimed_press() || t >= c_show_time) Dismiss();
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // LocalADCard: what this build shows where a phone would play an advert: a full-screen card,
-// "a message from the clinic", in the game's colours. It can be skipped after a second (any
-// key, click, touch or face button) and goes by itself after five. The card of a rewarded
+// "a message from the clinic", in the game's colours, drawn by the loaded scene's UI camera. It
+// can be skipped after a second (any key, click, touch or face button) and goes by itself after
+// five. While it shows it takes all input, and the press that skips it never reaches the game. The card of a rewarded
 // video gives its reward (PropertyAD.AddPropertyAward) when it goes, skipped or not.
 //
 // It lives on the "ADManager" object (the template "ADManager"), one at a time. Scene data: the
@@ -36,6 +37,8 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void on_disable() override;
+    void on_destroy() override;
 
     // Shows the card for `_actionName` (a second request while it shows restarts it; a
     // rewarded one stays rewarded).
@@ -46,6 +49,9 @@ public:
 
     // The clinic's line for an action.
     static std::string message_for(const std::string& _actionName);
+
+private:
+    void follow_ui_camera();
 };
 
 }  // namespace publishing

@@ -16,6 +16,7 @@ run() {
   local name="$1" step="$2" script="$3"
   mkdir -p "$tmp/$name"
   progress_file "$tmp/$name/pdata.colon" "$step" 1
+  adverts_off "$tmp/$name"
   printf '%s\n' "$script" >"$tmp/$name.script"
   "$exe" --headless --data-dir "$tmp/$name" --scene level_base_scene --input-script "$tmp/$name.script" \
     >"$tmp/$name.out" 2>"$tmp/$name.err" || { fail "$name: exit $?"; cat "$tmp/$name.err"; }

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -485,6 +486,102 @@ TEST_F(Input, TheFirstTouchHasPhases) {
     feed().set_touch(false, {});
     frames(1);
     EXPECT_EQ(first_touch().phase, touch_phase::ended);
+}
+
+// A screen over the game capturing the input: one control of each kind, pressed and let go
+// through the feed, and whether the game sees anything of it this frame.
+struct capture_case {
+    const char* name;
+    std::function<void(bool)> set;  // down or up
+    std::function<bool()> seen;     // pressed, held or released this frame
+};
+
+TEST_F(Input, ACaptureTakesWhatIsHeldAndEachPressUntilItIsLetGoEvenAfterItEnds) {
+    using namespace engine::input;
+    feed().set_gamepad_present(true);
+    feed().set_touch_present(true);
+    const capture_case cases[] = {
+        {"key", [](bool d) { engine::input::feed().set_key(key::space, d); },
+         [] { return key_pressed(key::space) || key_held(key::space) || key_released(key::space); }},
+        {"mouse", [](bool d) { engine::input::feed().set_mouse_button(mouse_button::left, d); },
+         [] {
+             return mouse_pressed(mouse_button::left) || mouse_held(mouse_button::left) ||
+                    mouse_released(mouse_button::left);
+         }},
+        {"pad", [](bool d) { engine::input::feed().set_gamepad_button(gamepad_button::south, d); },
+         [] {
+             return gamepad_pressed(gamepad_button::south) || gamepad_held(gamepad_button::south) ||
+                    gamepad_released(gamepad_button::south);
+         }},
+        {"trigger", [](bool d) { engine::input::feed().set_gamepad_axis(gamepad_axis::right_trigger, d ? 0.8f : 0.0f); },
+         [] { return gamepad_axis_value(gamepad_axis::right_trigger) > 0.0f; }},
+        {"touch", [](bool d) { engine::input::feed().set_touch(d, {0.5f, 0.5f}); },
+         [] { return touch_count() > 0 || first_touch().phase != touch_phase::none; }},
+    };
+    int holder = 0;
+    for (const capture_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set(true);
+        frames(1);
+        ASSERT_TRUE(c.seen()) << "pressed before any capture";
+        capture(&holder);
+        EXPECT_FALSE(c.seen()) << "taken at once, for the rest of this frame too";
+        EXPECT_TRUE(claimed_held());
+        EXPECT_FALSE(claimed_press()) << "it went down before the capture";
+        c.set(false);
+        frames(1);
+        EXPECT_FALSE(c.seen()) << "its release is not seen either";
+        EXPECT_FALSE(claimed_held());
+        // A press while captured: the holder hears of it, nobody sees it.
+        c.set(true);
+        frames(1);
+        EXPECT_FALSE(c.seen());
+        EXPECT_TRUE(claimed_press());
+        frames(1);
+        EXPECT_FALSE(claimed_press()) << "a press is news for one frame";
+        // The capture ends with it still held: it stays taken until it is let go.
+        release_capture(&holder);
+        EXPECT_FALSE(captured());
+        frames(1);
+        EXPECT_FALSE(c.seen());
+        c.set(false);
+        frames(1);
+        EXPECT_FALSE(c.seen());
+        c.set(true);
+        frames(1);
+        EXPECT_TRUE(c.seen()) << "the next press is the game's again";
+        c.set(false);
+        frames(2);
+    }
+}
+
+TEST_F(Input, WhileCapturedTapsAreTheHoldersAndTheSticksMotionAndWheelRest) {
+    using namespace engine::input;
+    feed().set_gamepad_present(true);
+    int first = 0, second = 0;
+    capture(&first);
+    capture(&second);
+    capture(&second);
+    feed().set_key(key::enter, true);
+    feed().set_key(key::enter, false);
+    feed().set_gamepad_axis(gamepad_axis::left_x, 0.6f);
+    feed().add_mouse_motion({5, 2});
+    feed().add_mouse_scroll({0, 1});
+    frames(1);
+    EXPECT_TRUE(claimed_press()) << "a tap between frames still counts for the holder";
+    EXPECT_FALSE(key_pressed(key::enter) || key_released(key::enter));
+    EXPECT_EQ(gamepad_axis_value(gamepad_axis::left_x), 0.0f);
+    EXPECT_EQ(mouse_delta(), vec2(0.0f));
+    EXPECT_EQ(mouse_scroll(), vec2(0.0f));
+    // Each holder lets go for itself; the capture lasts while one is left.
+    release_capture(&first);
+    EXPECT_TRUE(captured());
+    release_capture(&second);
+    EXPECT_FALSE(captured());
+    feed().add_mouse_motion({5, 2});
+    frames(1);
+    EXPECT_FLOAT_EQ(gamepad_axis_value(gamepad_axis::left_x), 0.6f);
+    EXPECT_EQ(mouse_delta(), vec2(5, 2));
 }
 
 TEST_F(Input, ScriptedEventsArriveOnTheFrameThatReachesTheirTime) {

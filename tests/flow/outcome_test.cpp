@@ -6,6 +6,8 @@
 #include "flow/level_intro_outro_controller.h"
 #include "persistence/language_strings.h"
 #include "persistence/persistent_data.h"
+#include "publishing/local_ad_card.h"
+#include "publishing/open_ad.h"
 #include "story_fixture.h"
 
 namespace {
@@ -49,6 +51,27 @@ TEST_F(outcome, NothingHappensForOneAndAHalfSecondsThenTheFirstLineShows) {
     EXPECT_EQ(text(), "");
     frames(1);
     EXPECT_EQ(text(), lines(&game::language_strings::m_new_game_intro)[0]);
+}
+
+TEST_F(outcome, ThePressesTheClinicsCardTakesDoNotContinueTheLine) {
+    load_dialogue(0);
+    wait(3.1f);
+    const std::string first = lines(&game::language_strings::m_new_game_intro)[0];
+    ASSERT_EQ(text(), first);
+    publishing::OpenAD::Instance().YSAD("NextLevel", true);
+    publishing::LocalADCard* card = publishing::LocalADCard::Instance();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->showing());
+    press_key(key::space);
+    wait(1.0f);
+    ASSERT_TRUE(card->showing()) << "the first second's press does not skip it";
+    press_key(key::space);
+    EXPECT_FALSE(card->showing()) << "skipped";
+    wait(2.0f);
+    EXPECT_EQ(text(), first) << "neither press continued the dialogue";
+    press_key(key::space);
+    wait(1.0f);
+    EXPECT_NE(text(), first) << "the next press does";
 }
 
 TEST_F(outcome, TheRowDecidesTheOutcome) {

@@ -10,6 +10,7 @@
 #include "flow/qa_actions.h"
 #include "menus/fade_to_black_graphic.h"
 #include "probe/gameplay_camera.h"
+#include "publishing/local_ad_card.h"
 
 namespace flow_test {
 namespace {
@@ -62,6 +63,8 @@ class panel_confirm : public stage_end, public ::testing::WithParamInterface<con
 
 TEST_P(panel_confirm, EndsTheStageAndTheNextSceneOfTheSequenceLoads) {
     arrive();
+    // The clinic's card over the panel takes every press until it goes by itself.
+    ASSERT_GT(step_until([] { return !publishing::LocalADCard::Instance()->showing(); }, 400), 0);
     GetParam().confirm();
     step();
     EXPECT_EQ(controller()->m_game_state, level_controller::c_fade_out_state);

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/prefs.h"
 #include "engine/ui.h"
 #include "flow/flow_fixture.h"
 #include "flow/qa_actions.h"
+#include "persistence/game_options.h"
 #include "publishing/local_ad_card.h"
+#include "publishing/open_ad.h"
 #include "menus/touch_controls.h"
 #include "publishing/property_ad.h"
 
@@ -69,6 +72,8 @@ TEST_F(stage_adverts, Show30sAfterThirtySecondsOfPlayButNotWhilePaused) {
     in::feed().set_key(in::key::space, false);
     step();
     EXPECT_EQ(engine::find_object("/eye_rest"), nullptr);
+    // The clinic's card above it takes every key until it goes by itself, five seconds in.
+    ASSERT_GT(step_until([] { return !publishing::LocalADCard::Instance()->showing(); }, 400), 0);
     tap_key(in::key::escape);
     ASSERT_EQ(controller()->m_game_state, level_controller::c_pause_state);
     step_seconds(45.0f);
@@ -76,11 +81,81 @@ TEST_F(stage_adverts, Show30sAfterThirtySecondsOfPlayButNotWhilePaused) {
     tap_key(in::key::escape);
     step();
     ASSERT_EQ(controller()->m_game_state, level_controller::c_play_state);
-    // About 1.1 s of play counted before the pause, 28 more now.
-    step_seconds(28.0f);
+    // About 5 s of play counted before the pause (the card's), 24 more now.
+    step_seconds(24.0f);
     EXPECT_EQ(requests("Show30s"), 1);
     step_seconds(1.5f);
     EXPECT_EQ(requests("Show30s"), 2);
+}
+
+TEST_F(stage_adverts, TheClinicsCardTakesEveryPressWhileItShowsAndThePressThatSkipsIt) {
+    begin();
+    // The keys a skip would otherwise pass on: a tool switch, and the pause.
+    struct reach {
+        const char* name;
+        in::key key;
+        std::function<bool()> reached;
+    };
+    const reach cases[] = {
+        {"tool", in::key::d3, [this] { return controller()->m_current_weapon == 3; }},
+        {"pause", in::key::escape, [this] { return controller()->m_game_state == level_controller::c_pause_state; }},
+    };
+    for (const reach& c : cases) {
+        SCOPED_TRACE(c.name);
+        publishing::OpenAD::Instance().YSAD("Show30s", false);
+        publishing::LocalADCard* card = publishing::LocalADCard::Instance();
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->showing());
+        tap_key(c.key);
+        step_seconds(1.0f);
+        EXPECT_TRUE(card->showing()) << "a press in the first second does not skip it";
+        // The skip, held a while and let go.
+        in::feed().set_key(c.key, true);
+        step();
+        EXPECT_FALSE(card->showing());
+        step(10);
+        in::feed().set_key(c.key, false);
+        step_seconds(0.7f);
+        EXPECT_FALSE(c.reached()) << "neither press reached the game";
+        // With the card gone the same key works.
+        tap_key(c.key);
+        step_seconds(0.7f);
+        EXPECT_TRUE(c.reached());
+    }
+}
+
+// The card at two window sizes: drawn by the stage's UI camera into its 576-line picture, laid
+// out in the same interface units whatever the window.
+TEST_F(stage_adverts, TheClinicsCardLaysOutInInterfaceUnitsAtAnyWindowSize) {
+    struct size_case {
+        int width, height;
+        float ui_width;  // 576 lines high, as wide as the window's shape
+    };
+    for (const size_case& c : {size_case{1280, 720, 1024.0f}, size_case{1280, 1024, 720.0f}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        TearDown();
+        SetUp();
+        game::game_options::set_default_values();
+        game::game_options::s_windowed = 1;
+        game::game_options::s_window_width = c.width;
+        game::game_options::s_window_height = c.height;
+        ASSERT_TRUE(game::game_options::write_options_file());
+        begin();
+        publishing::OpenAD::Instance().YSAD("Show30s", false);
+        publishing::LocalADCard* card = publishing::LocalADCard::Instance();
+        ASSERT_NE(card, nullptr);
+        const engine::canvas* canvas = card->object().get_component<engine::canvas>();
+        ASSERT_NE(canvas->world_camera(), nullptr);
+        EXPECT_EQ(&canvas->world_camera()->object(), engine::find_object("/2d_camera"));
+        EXPECT_FLOAT_EQ(canvas->pixel_size().y, 576.0f);
+        EXPECT_NEAR(canvas->size().x, c.ui_width, 1.0f);
+        const engine::ui_rect frame =
+            engine::find_object("/ADManager/card/frame")->get_component<engine::rect_transform>()->canvas_rect();
+        EXPECT_FLOAT_EQ(frame.width, 640.0f);
+        EXPECT_FLOAT_EQ(frame.height, 300.0f);
+        EXPECT_NEAR(frame.center().x, canvas->size().x / 2.0f, 0.5f);
+        EXPECT_NEAR(frame.center().y, 576.0f / 2.0f + 10.0f, 0.5f);
+    }
 }
 
 TEST_F(stage_adverts, ATouchOnAToolSpendsAUseAndSwitchesToIt) {
