@@ -130,45 +130,55 @@ using claims = runtime::impl::input_claims;
 
 constexpr size_t c_triggers[2] = {size_t(gamepad_axis::left_trigger), size_t(gamepad_axis::right_trigger)};
 
-// Calls `_f(taken, held, tapped)` for every key, button, trigger and touch of `_s`; `held`
-// and `tapped` may be written to hide it. Triggers and the touch have no taps.
+// Calls `_f(taken, held, tapped, was_held)` for every key, button, trigger and touch of this
+// frame's state `_s` (`was_held`: down in the frame before, `_p`); `held` and `tapped` may be
+// written to hide it. Triggers and the touch have no taps.
 template <class F>
-void each_control(claims& _c, raw& _s, F _f) {
+void each_control(claims& _c, raw& _s, const raw& _p, F _f) {
     bool no_tap = false;
-    for (size_t i = 0; i < _s.keys.size(); ++i) _f(_c.keys[i], _s.keys[i], _s.key_tapped[i]);
-    for (size_t i = 0; i < _s.mouse_buttons.size(); ++i) _f(_c.mouse_buttons[i], _s.mouse_buttons[i], _s.mouse_tapped[i]);
-    for (size_t i = 0; i < _s.pad_buttons.size(); ++i) _f(_c.pad_buttons[i], _s.pad_buttons[i], _s.pad_tapped[i]);
+    for (size_t i = 0; i < _s.keys.size(); ++i) _f(_c.keys[i], _s.keys[i], _s.key_tapped[i], _p.keys[i]);
+    for (size_t i = 0; i < _s.mouse_buttons.size(); ++i)
+        _f(_c.mouse_buttons[i], _s.mouse_buttons[i], _s.mouse_tapped[i], _p.mouse_buttons[i]);
+    for (size_t i = 0; i < _s.pad_buttons.size(); ++i) _f(_c.pad_buttons[i], _s.pad_buttons[i], _s.pad_tapped[i], _p.pad_buttons[i]);
     for (size_t t = 0; t < 2; ++t) {
         bool down = _s.pad_axes[c_triggers[t]] > 0.0f;
         no_tap = false;
-        _f(_c.triggers[t], down, no_tap);
+        _f(_c.triggers[t], down, no_tap, _p.pad_axes[c_triggers[t]] > 0.0f);
         if (!down) _s.pad_axes[c_triggers[t]] = 0.0f;
     }
     no_tap = false;
-    _f(_c.touch, _s.touch_down, no_tap);
+    _f(_c.touch, _s.touch_down, no_tap, _p.touch_down);
 }
 
-// The frame's state as this frame's readers may see it: taken controls read as up, new
-// presses are taken while captured, and a taken control that is let go is given back.
-void apply_claims(claims& _c, raw& _current) {
+constexpr uint8_t c_free = 0, c_taken = 1, c_taken_now = 2;
+
+// This frame's state as its readers may see it: taken controls read as up, presses are taken
+// as they go down while captured, and a taken control that is let go is given back.
+void apply_claims(claims& _c, raw& _current, const raw& _previous) {
     const bool capturing = !_c.holders.empty();
     _c.pressed = false;
-    each_control(_c, _current, [&](bool& _taken, bool& _held, bool& _tapped) {
-        if (_taken) {
-            // Let go (a tap here is the release of what was taken, seen as down last frame);
+    each_control(_c, _current, _previous, [&](uint8_t& _taken, bool& _held, bool& _tapped, bool _was_held) {
+        if (_taken != c_free) {
+            _taken = c_taken;
+            // Let go (a tap here is the release of what was taken, seen as up last frame);
             // or, uncaptured, pressed again before this frame: a fresh press the game may have.
-            if (!_held) _taken = false;
-            else if (_tapped && !capturing) _taken = false;
-            else _c.pressed = _c.pressed || _tapped;
-            if (!_taken && _held) _tapped = false;
+            if (!_held) _taken = c_free;
+            else if (_tapped && !capturing) _taken = c_free;
+            else if (_tapped) {
+                _taken = c_taken_now;
+                _c.pressed = true;
+            }
+            if (_taken == c_free && _held) _tapped = false;
             else {
                 _held = false;
                 _tapped = false;
             }
             return;
         }
-        if (!capturing || !(_held || _tapped)) return;
-        _taken = _held;
+        // Held since before the capture: still the game's.
+        const bool went_down = (_held && !_was_held) || _tapped;
+        if (!capturing || !went_down) return;
+        _taken = _held ? c_taken_now : c_free;
         _c.pressed = true;
         _held = false;
         _tapped = false;
@@ -180,36 +190,51 @@ void apply_claims(claims& _c, raw& _current) {
             _current.pad_axes[size_t(a)] = 0.0f;
     }
 }
+
+// The capture is over: what was taken before this frame and is still held goes back to the
+// game as held in both frames' states (a hold, never a fresh press); what went down this frame,
+// the press that ended the capture, stays taken until it is let go.
+void give_back(claims& _c, raw& _current, raw& _previous) {
+    const raw& device = feed().m_raw;
+    auto back = [](uint8_t& _taken, bool& _now, bool& _before) {
+        if (_taken != c_taken) return;
+        _taken = c_free;
+        _now = true;
+        _before = true;
+    };
+    for (size_t i = 0; i < _c.keys.size(); ++i) back(_c.keys[i], _current.keys[i], _previous.keys[i]);
+    for (size_t i = 0; i < _c.mouse_buttons.size(); ++i)
+        back(_c.mouse_buttons[i], _current.mouse_buttons[i], _previous.mouse_buttons[i]);
+    for (size_t i = 0; i < _c.pad_buttons.size(); ++i) back(_c.pad_buttons[i], _current.pad_buttons[i], _previous.pad_buttons[i]);
+    for (size_t t = 0; t < 2; ++t) {
+        if (_c.triggers[t] != c_taken) continue;
+        _c.triggers[t] = c_free;
+        _current.pad_axes[c_triggers[t]] = _previous.pad_axes[c_triggers[t]] = device.pad_axes[c_triggers[t]];
+    }
+    if (_c.touch == c_taken) {
+        _c.touch = c_free;
+        _current.touch_down = _previous.touch_down = true;
+        _current.touch_position = _previous.touch_position = device.touch_position;
+    }
+}
 }  // namespace
 
 void capture(const void* _holder) {
     runtime* r = runtime::current();
     if (!r || !_holder) return;
-    runtime::impl& in = r->internals();
-    if (std::find(in.claims.holders.begin(), in.claims.holders.end(), _holder) == in.claims.holders.end())
-        in.claims.holders.push_back(_holder);
-    // What is down now is taken at once, for the rest of this frame too; what was down last
-    // frame is hidden there as well, so that nobody sees it let go.
-    each_control(in.claims, in.current, [](bool& _taken, bool& _held, bool& _tapped) {
-        if (_held) _taken = true;
-        if (_taken) _held = false;
-        _tapped = false;
-    });
-    claims& c = in.claims;
-    raw& p = in.previous;
-    for (size_t i = 0; i < p.keys.size(); ++i) p.keys[i] = p.keys[i] && !c.keys[i];
-    for (size_t i = 0; i < p.mouse_buttons.size(); ++i) p.mouse_buttons[i] = p.mouse_buttons[i] && !c.mouse_buttons[i];
-    for (size_t i = 0; i < p.pad_buttons.size(); ++i) p.pad_buttons[i] = p.pad_buttons[i] && !c.pad_buttons[i];
-    for (size_t t = 0; t < 2; ++t)
-        if (c.triggers[t]) p.pad_axes[c_triggers[t]] = 0.0f;
-    p.touch_down = p.touch_down && !c.touch;
+    auto& h = r->internals().claims.holders;
+    if (std::find(h.begin(), h.end(), _holder) == h.end()) h.push_back(_holder);
 }
 
 void release_capture(const void* _holder) {
     runtime* r = runtime::current();
     if (!r) return;
-    auto& h = r->internals().claims.holders;
-    h.erase(std::remove(h.begin(), h.end(), _holder), h.end());
+    runtime::impl& in = r->internals();
+    auto& h = in.claims.holders;
+    const auto it = std::remove(h.begin(), h.end(), _holder);
+    if (it == h.end()) return;
+    h.erase(it, h.end());
+    if (h.empty()) give_back(in.claims, in.current, in.previous);
 }
 
 bool captured() {
@@ -226,8 +251,8 @@ bool claimed_held() {
     runtime* r = runtime::current();
     if (!r) return false;
     const claims& c = r->internals().claims;
-    auto any = [](const auto& _a) { return std::find(_a.begin(), _a.end(), true) != _a.end(); };
-    return any(c.keys) || any(c.mouse_buttons) || any(c.pad_buttons) || any(c.triggers) || c.touch;
+    auto any = [](const auto& _a) { return std::any_of(_a.begin(), _a.end(), [](uint8_t _t) { return _t != 0; }); };
+    return any(c.keys) || any(c.mouse_buttons) || any(c.pad_buttons) || any(c.triggers) || c.touch != 0;
 }
 
 // ---- feed
@@ -299,7 +324,7 @@ void runtime::impl::latch_input() {
     previous = current;
     auto& raw = input::feed().m_raw;
     current = raw;
-    input::apply_claims(claims, current);
+    input::apply_claims(claims, current, previous);
     raw.mouse_motion = vec2(0.0f);
     raw.scroll = vec2(0.0f);
     raw.key_tapped.fill(false);

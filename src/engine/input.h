@@ -69,10 +69,13 @@ touch first_touch();
 
 // ---- taking the input: a screen drawn over the game (an advert card) keeps every press to
 // itself, so the press that dismisses it never reaches what lies beneath.
-// From this call until release_capture(_holder): whatever is down now, and each key, button,
-// trigger or touch as it goes down, reads as up to every query above (no press, hold or
-// release) until it is let go, even after the capture ends; the sticks, the mouse's motion and
-// its wheel read at rest. Holders are told apart by address; capturing twice is harmless.
+// From the next frame until release_capture(_holder): each key, button, trigger or touch that
+// goes down is taken as it goes down, before anyone reads it, and reads as up to every query
+// above (no press, hold or release); the sticks, the mouse's motion and its wheel read at rest.
+// What was already held when the capture began stays the game's. When the last holder lets go,
+// the press of that very frame (the one that dismissed the screen) stays taken until it is let
+// go; older presses still held come back as holds, never as fresh presses. Holders are told
+// apart by address; capturing twice is harmless.
 void capture(const void* _holder);
 void release_capture(const void* _holder);
 bool captured();

@@ -55,15 +55,17 @@ struct runtime::impl {
 
     // ---- input: the state of the previous and the current frame
     input::device_feed::raw_state previous, current;
-    // What a screen over the game has taken (input::capture): each flag stays up until its
-    // key, button, trigger or touch is let go; both frames' states read it as up meanwhile.
+    // What a screen over the game has taken (input::capture), per control: 0 the game's, 1
+    // taken, 2 taken at this frame's start. A taken control stays taken until it is let go
+    // (or, when the capture ends, given back if it was taken before this frame); both frames'
+    // states read it as up meanwhile.
     struct input_claims {
         std::vector<const void*> holders;
-        std::array<bool, size_t(input::key::count)> keys{};
-        std::array<bool, size_t(input::mouse_button::count)> mouse_buttons{};
-        std::array<bool, size_t(input::gamepad_button::count)> pad_buttons{};
-        std::array<bool, 2> triggers{};  // left, right
-        bool touch = false;
+        std::array<uint8_t, size_t(input::key::count)> keys{};
+        std::array<uint8_t, size_t(input::mouse_button::count)> mouse_buttons{};
+        std::array<uint8_t, size_t(input::gamepad_button::count)> pad_buttons{};
+        std::array<uint8_t, 2> triggers{};  // left, right
+        uint8_t touch = 0;
         bool pressed = false;  // something went down at this frame's latch and was taken
     } claims;
 

@@ -41,13 +41,28 @@ void Add30AD::update() {
     // The overlay covers the game: while it shows, presses are its own (and the clinic's card's
     // above it), so the hold that clears it fires no tool.
     const bool resting = eyeProtection && eyeProtection->active_self();
-    if (!resting) {
+    if (!resting || m_clearing) {
+        m_clearing = m_clearing && resting;
         in::release_capture(this);
         return;
     }
     in::capture(this);
-    // A player with only keys or a gamepad clears it with any key or face button as well.
-    if (in::claimed_held() || in::claimed_press()) start_routine(hide_eye_protection_later());
+    // Held from before it showed, or pressed since (and so taken). A player with only keys or a
+    // gamepad clears it with any key or face button as well.
+    bool held = in::claimed_held() || in::claimed_press() ||
+                (in::mouse_present() && in::mouse_held(in::mouse_button::left)) ||
+                (in::touch_present() && in::touch_count() > 0);
+    if (in::keyboard_present())
+        for (int k = 0; k < int(in::key::count) && !held; ++k) held = in::key_held(in::key(k));
+    if (in::gamepad_present())
+        for (in::gamepad_button b : {in::gamepad_button::south, in::gamepad_button::east})
+            held = held || in::gamepad_held(b);
+    if (!held) return;
+    // Let go at once: the press that clears it stays taken until it is let go, and the game has
+    // the presses after it while the overlay fades.
+    m_clearing = true;
+    in::release_capture(this);
+    start_routine(hide_eye_protection_later());
 }
 
 void Add30AD::on_disable() { in::release_capture(this); }
@@ -57,7 +72,6 @@ void Add30AD::on_destroy() { in::release_capture(this); }
 engine::routine Add30AD::hide_eye_protection_later() {
     co_await engine::wait_seconds(0.5f);
     if (eyeProtection) eyeProtection->set_active(false);
-    in::release_capture(this);
 }
 
 }  // namespace publishing

@@ -1,9 +1,8 @@
 #pragma once
 // Add30AD: a timed advert every 30 seconds of play ("Show30s"), and the eye-rest overlay with
 // it, which holding the mouse button, a touch, a key or a gamepad button clears after half a
-// second. While the overlay shows it takes all input (the hold that clears it reaches nothing
-// beneath). Only play counts: time paused, frozen
-// behind a panel or fading does not. The interval comes from the store ("ADInterval", 30 when
+// second. While the overlay shows it takes every press (the hold that clears it reaches nothing
+// beneath). Only play counts: time paused, frozen behind a panel or fading does not. The interval comes from the store ("ADInterval", 30 when
 // missing); 0 asks for nothing.
 //
 // Scene data: eyeProtection (the overlay, inactive), showTime.
@@ -33,6 +32,7 @@ public:
 
 private:
     engine::routine hide_eye_protection_later();
+    bool m_clearing = false;  // the overlay was told to go and fades out
 };
 
 }  // namespace publishing

@@ -88,7 +88,7 @@ void LocalADCard::Show(const std::string& _actionName, bool _rewarded) {
     }
     if (m_card) m_card->set_active(true);
     follow_ui_camera();
-    // The card covers the game: what is held now and every press while it shows are its own.
+    // The card covers the game: every press while it shows is its own.
     in::capture(this);
 }
 

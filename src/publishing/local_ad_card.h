@@ -2,8 +2,9 @@
 // LocalADCard: what this build shows where a phone would play an advert: a full-screen card,
 // "a message from the clinic", in the game's colours, drawn by the loaded scene's UI camera. It
 // can be skipped after a second (any key, click, touch or face button) and goes by itself after
-// five. While it shows it takes all input, and the press that skips it never reaches the game. The card of a rewarded
-// video gives its reward (PropertyAD.AddPropertyAward) when it goes, skipped or not.
+// five. While it shows it takes every press, and the press that skips it never reaches the game.
+// The card of a rewarded video gives its reward (PropertyAD.AddPropertyAward) when it goes,
+// skipped or not.
 //
 // It lives on the "ADManager" object (the template "ADManager"), one at a time. Scene data: the
 // children "card" (shown and hidden), "card/frame/header", "card/frame/body", "card/frame/skip"

@@ -9,6 +9,9 @@ src="$2"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/data"
+# The advert interval at 0: the clinic's card takes every press while it shows, and the press
+# that skips it until it is let go, which a player holding its keys down never does.
+echo '{"ADInterval": 0}' >"$tmp/data/prefs.json"
 missing=""
 for l in 1 2 3 4 5; do
   for s in 1 2 3; do

@@ -49,6 +49,7 @@ play() {
   local dir="$tmp/$tag"
   mkdir -p "$dir"
   progress_file "$dir/pdata.colon" "$step"
+  adverts_off "$dir"
   local t0 rc t1
   t0=$(date +%s.%N)
   "$exe" --headless --seed 5 --data-dir "$dir" --scene level_base_scene --autoplay --autoplay-until next "$@" \

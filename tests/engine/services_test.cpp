@@ -1,10 +1,11 @@
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
 
 #include "engine/files.h"
 #include "engine/input_script.h"
@@ -489,57 +490,59 @@ TEST_F(Input, TheFirstTouchHasPhases) {
 }
 
 // A screen over the game capturing the input: one control of each kind, pressed and let go
-// through the feed, and whether the game sees anything of it this frame.
+// through the feed; whether the game sees anything of it this frame, and a fresh press of it.
 struct capture_case {
     const char* name;
     std::function<void(bool)> set;  // down or up
     std::function<bool()> seen;     // pressed, held or released this frame
+    std::function<bool()> pressed;  // went down this frame
 };
 
-TEST_F(Input, ACaptureTakesWhatIsHeldAndEachPressUntilItIsLetGoEvenAfterItEnds) {
+TEST_F(Input, ACaptureTakesEachPressAsItGoesDownUntilItIsLetGo) {
     using namespace engine::input;
     feed().set_gamepad_present(true);
     feed().set_touch_present(true);
     const capture_case cases[] = {
         {"key", [](bool d) { engine::input::feed().set_key(key::space, d); },
-         [] { return key_pressed(key::space) || key_held(key::space) || key_released(key::space); }},
+         [] { return key_pressed(key::space) || key_held(key::space) || key_released(key::space); },
+         [] { return key_pressed(key::space); }},
         {"mouse", [](bool d) { engine::input::feed().set_mouse_button(mouse_button::left, d); },
          [] {
              return mouse_pressed(mouse_button::left) || mouse_held(mouse_button::left) ||
                     mouse_released(mouse_button::left);
-         }},
+         },
+         [] { return mouse_pressed(mouse_button::left); }},
         {"pad", [](bool d) { engine::input::feed().set_gamepad_button(gamepad_button::south, d); },
          [] {
              return gamepad_pressed(gamepad_button::south) || gamepad_held(gamepad_button::south) ||
                     gamepad_released(gamepad_button::south);
-         }},
+         },
+         [] { return gamepad_pressed(gamepad_button::south); }},
         {"trigger", [](bool d) { engine::input::feed().set_gamepad_axis(gamepad_axis::right_trigger, d ? 0.8f : 0.0f); },
-         [] { return gamepad_axis_value(gamepad_axis::right_trigger) > 0.0f; }},
+         [] { return gamepad_axis_value(gamepad_axis::right_trigger) > 0.0f; }, [] { return false; }},
         {"touch", [](bool d) { engine::input::feed().set_touch(d, {0.5f, 0.5f}); },
-         [] { return touch_count() > 0 || first_touch().phase != touch_phase::none; }},
+         [] { return touch_count() > 0 || first_touch().phase != touch_phase::none; },
+         [] { return first_touch().phase == touch_phase::began; }},
     };
     int holder = 0;
     for (const capture_case& c : cases) {
         SCOPED_TRACE(c.name);
+        capture(&holder);
         c.set(true);
         frames(1);
-        ASSERT_TRUE(c.seen()) << "pressed before any capture";
-        capture(&holder);
-        EXPECT_FALSE(c.seen()) << "taken at once, for the rest of this frame too";
+        EXPECT_FALSE(c.seen()) << "taken as it went down";
+        EXPECT_TRUE(claimed_press());
         EXPECT_TRUE(claimed_held());
-        EXPECT_FALSE(claimed_press()) << "it went down before the capture";
+        frames(1);
+        EXPECT_FALSE(claimed_press()) << "a press is news for one frame";
+        EXPECT_FALSE(c.seen());
         c.set(false);
         frames(1);
         EXPECT_FALSE(c.seen()) << "its release is not seen either";
         EXPECT_FALSE(claimed_held());
-        // A press while captured: the holder hears of it, nobody sees it.
+        // The press that ends the capture, in the frame it went down: taken until let go.
         c.set(true);
         frames(1);
-        EXPECT_FALSE(c.seen());
-        EXPECT_TRUE(claimed_press());
-        frames(1);
-        EXPECT_FALSE(claimed_press()) << "a press is news for one frame";
-        // The capture ends with it still held: it stays taken until it is let go.
         release_capture(&holder);
         EXPECT_FALSE(captured());
         frames(1);
@@ -550,6 +553,25 @@ TEST_F(Input, ACaptureTakesWhatIsHeldAndEachPressUntilItIsLetGoEvenAfterItEnds) 
         c.set(true);
         frames(1);
         EXPECT_TRUE(c.seen()) << "the next press is the game's again";
+        EXPECT_TRUE(c.pressed() || std::string(c.name) == "trigger");
+        // What is held when a capture begins stays the game's.
+        capture(&holder);
+        frames(1);
+        EXPECT_TRUE(c.seen());
+        release_capture(&holder);
+        c.set(false);
+        frames(2);
+        // An older press still held when the capture ends comes back as a hold, not a press.
+        capture(&holder);
+        c.set(true);
+        frames(2);
+        EXPECT_FALSE(c.seen());
+        release_capture(&holder);
+        EXPECT_TRUE(c.seen()) << "given back at once";
+        EXPECT_FALSE(c.pressed());
+        frames(1);
+        EXPECT_TRUE(c.seen());
+        EXPECT_FALSE(c.pressed());
         c.set(false);
         frames(2);
     }
