@@ -37,7 +37,7 @@ check input_script 0 "$exe" --headless --scene engine_test_a --input-script "$tm
 contains input_script "$tmp/dump.json" '"name": "engine_test_a"'
 
 printf '0 key w sideways\n' >"$tmp/bad_script.txt"
-check bad_input_script 2 "$exe" --headless --scene engine_test_a --input-script "$tmp/bad_script.txt"
+check bad_input_script 2 "$exe" --headless --scene engine_test_a --input-script "$tmp/bad_script.txt" --data-dir "$tmp/data"
 contains bad_input_script "$tmp/err" "line 1"
 
 check dump_at 0 "$exe" --headless --frames 5 --scene engine_test_a --dump-at 2 "$tmp/at.json" --data-dir "$tmp/data"
@@ -67,8 +67,9 @@ contains nan_input_script "$tmp/err" 'line 2: "nan" is not a finite number'
 check stale_display 1 env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:97 timeout 20 "$exe" --scene engine_test_a --frames 3 --data-dir "$tmp/data"
 contains stale_display "$tmp/err" "no display found"
 
-# No display and no --headless: says so and stops (never hangs).
-check no_display 1 env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$exe" --scene engine_test_a --frames 3
+# No display and no --headless: says so and stops (never hangs). The options are read before
+# the window is tried, so the run has a data folder of its own, never the user's.
+check no_display 1 env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$exe" --scene engine_test_a --frames 3 --data-dir "$tmp/data"
 contains no_display "$tmp/err" "--headless"
 
 # --record-audio: the run's mix in game time, written as a WAV when the run ends.
