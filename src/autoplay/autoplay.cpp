@@ -95,6 +95,40 @@ void autoplay_system::finish(engine::runtime& _rt, int _code, const std::string&
 
 namespace {
 
+// The QA player's settings from the command line; false with a message when an option is wrong.
+bool read_settings(const engine::app_options& _o, settings& s, std::string& _error) {
+    if (!_o.has_game_option("--autoplay")) {
+        for (const char* o : {"--autoplay-leave", "--autoplay-shell", "--autoplay-until", "--autoplay-device"})
+            if (_o.has_game_option(o)) {
+                _error = std::string(o) + " needs --autoplay";
+                return false;
+            }
+        return true;
+    }
+    s.m_stage.m_seed = _o.seed_given ? _o.seed : 12345u;
+    if (_o.has_game_option("--autoplay-leave")) {
+        const std::string& f = _o.game_options.at("--autoplay-leave")[0];
+        char* end = nullptr;
+        const float share = std::strtof(f.c_str(), &end);
+        if (end == f.c_str() || *end != '\0' || !(share >= 0.0f && share <= 1.0f)) {
+            _error = "--autoplay-leave expects a share from 0 to 1, like 0.5";
+            return false;
+        }
+        s.m_stage.m_leave = share;
+    }
+    s.m_stage.m_burst_shell = _o.has_game_option("--autoplay-shell");
+    if (_o.has_game_option("--autoplay-device")) {
+        const std::string& d = _o.game_options.at("--autoplay-device")[0];
+        if (d == "gamepad") s.m_hands = hands::gamepad;
+        else if (d != "keyboard") {
+            _error = "--autoplay-device expects 'keyboard' or 'gamepad', not '" + d + "'";
+            return false;
+        }
+    }
+    if (_o.has_game_option("--autoplay-until")) s.m_until = _o.game_options.at("--autoplay-until")[0];
+    return true;
+}
+
 struct autoplay_hooks {
     autoplay_hooks() {
         engine::register_app_option("--autoplay", 0, "--autoplay               the QA player plays the game through the keyboard and mouse");
@@ -104,36 +138,18 @@ struct autoplay_hooks {
         engine::register_app_option("--autoplay-shell", 0, "--autoplay-shell         with --autoplay: drill the shotgun shell (the worst ending)");
         engine::register_app_option("--autoplay-until", 1,
                                     "--autoplay-until S       with --autoplay: stop when scene S loads, or 'next': when the next step loads");
+        engine::register_app_options_check([](const engine::app_options& _o) {
+            std::string error;
+            settings unused;
+            read_settings(_o, unused, error);
+            return error;
+        });
         engine::register_system_factory(
             engine::system_slot::input_agent,
             [](const engine::app_options& _o, std::string& _fatal) -> std::unique_ptr<engine::system> {
-                if (!_o.has_game_option("--autoplay")) {
-                    for (const char* o : {"--autoplay-leave", "--autoplay-shell", "--autoplay-until", "--autoplay-device"})
-                        if (_o.has_game_option(o)) _fatal = std::string(o) + " needs --autoplay";
-                    return nullptr;
-                }
+                if (!_o.has_game_option("--autoplay")) return nullptr;
                 settings s;
-                s.m_stage.m_seed = _o.seed_given ? _o.seed : 12345u;
-                if (_o.has_game_option("--autoplay-leave")) {
-                    const std::string& f = _o.game_options.at("--autoplay-leave")[0];
-                    char* end = nullptr;
-                    const float share = std::strtof(f.c_str(), &end);
-                    if (end == f.c_str() || *end != '\0' || !(share >= 0.0f && share <= 1.0f)) {
-                        _fatal = "--autoplay-leave expects a share from 0 to 1, like 0.5";
-                        return nullptr;
-                    }
-                    s.m_stage.m_leave = share;
-                }
-                s.m_stage.m_burst_shell = _o.has_game_option("--autoplay-shell");
-                if (_o.has_game_option("--autoplay-device")) {
-                    const std::string& d = _o.game_options.at("--autoplay-device")[0];
-                    if (d == "gamepad") s.m_hands = hands::gamepad;
-                    else if (d != "keyboard") {
-                        _fatal = "--autoplay-device expects 'keyboard' or 'gamepad', not '" + d + "'";
-                        return nullptr;
-                    }
-                }
-                if (_o.has_game_option("--autoplay-until")) s.m_until = _o.game_options.at("--autoplay-until")[0];
+                if (!read_settings(_o, s, _fatal)) return nullptr;
                 return std::make_unique<autoplay_system>(std::move(s));
             });
     }

@@ -46,6 +46,10 @@ std::map<std::string, option_entry>& game_option_list() {
     static std::map<std::string, option_entry> o;
     return o;
 }
+std::vector<app_options_check>& option_checks() {
+    static std::vector<app_options_check> c;
+    return c;
+}
 std::vector<startup_hook>& startup_hooks() {
     static std::vector<startup_hook> h;
     return h;
@@ -219,6 +223,10 @@ bool parse_app_options(int argc, char** argv, app_options& o, std::string& error
             return false;
         }
     }
+    for (const auto& check : option_checks()) {
+        error = check(o);
+        if (!error.empty()) return false;
+    }
     return true;
 }
 
@@ -229,6 +237,8 @@ void register_system_factory(system_slot slot, system_factory f) {
                                         [](system_slot s, const factory_entry& e) { return s < e.slot; });
     list.insert(place, {slot, std::move(f)});
 }
+
+void register_app_options_check(app_options_check c) { option_checks().push_back(std::move(c)); }
 
 void register_startup_hook(startup_hook h) { startup_hooks().push_back(std::move(h)); }
 

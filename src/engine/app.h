@@ -69,6 +69,11 @@ void register_app_tool(std::string option, int arg_count, std::string usage, app
 // that land in app_options::game_options; the game's system factories read them.
 void register_app_option(std::string option, int arg_count, std::string usage);
 
+// Checks the game's own options once the command line is read: a non-empty message is a bad
+// argument ("--autoplay-leave expects a share from 0 to 1"), which stops the run with exit 2.
+using app_options_check = std::function<std::string(const app_options&)>;
+void register_app_options_check(app_options_check c);
+
 // How the window opens, as the game asks before it is made (the player's display options).
 // Unset fields keep the platform's defaults; the command line's --windowed wins over it.
 struct window_request {

@@ -21,7 +21,7 @@ while IFS='|' read -r args message; do
   # shellcheck disable=SC2086
   out=$("$exe" --headless --frames 2 --data-dir "$tmp" $args 2>&1)
   rc=$?
-  { [ "$rc" -ne 0 ] && grep -qF -- "$message" <<<"$out"; } || fail "'$args' gave exit $rc and: $out"
+  { [ "$rc" -eq 2 ] && grep -qF -- "$message" <<<"$out"; } || fail "'$args' gave exit $rc and: $out"
 done <<'CASES'
 --autoplay --autoplay-device joystick|--autoplay-device expects 'keyboard' or 'gamepad', not 'joystick'
 --autoplay-device gamepad|--autoplay-device needs --autoplay
