@@ -131,17 +131,14 @@ struct offscreen_run {
     }
 };
 
-void BM_sandbox_offscreen(benchmark::State& _state) {
-    offscreen_run run(int(_state.range(0)), int(_state.range(1)), true);
-    if (!run.error.empty()) return _state.SkipWithError(run.error.c_str());
-    if (!run.rt->load_scene_now("sandbox_scene")) return _state.SkipWithError("the sandbox did not load");
-    // Past the first frames' uploads, glyphs and shader compilation in the driver.
-    for (int i = 0; i < 10; ++i) run.rt->step_frame(c_frame);
+// Times whole frames with the picture read back, and counts what the last one drew and the CPU
+// time of every thread (the game's and the driver's) per frame.
+void time_rendered_frames(benchmark::State& _state, engine::runtime& _rt) {
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
     const double cpu0 = process_cpu_seconds();
     for (auto _ : _state) {
-        run.rt->step_frame(c_frame);
+        _rt.step_frame(c_frame);
         engine::render::read_frame(pixels, w, h);
         benchmark::DoNotOptimize(pixels.data());
     }
@@ -149,6 +146,15 @@ void BM_sandbox_offscreen(benchmark::State& _state) {
     const auto stats = engine::render::last_frame_stats();
     _state.counters["triangles"] = double(stats.triangles);
     _state.counters["draw_calls"] = double(stats.draw_calls);
+}
+
+void BM_sandbox_offscreen(benchmark::State& _state) {
+    offscreen_run run(int(_state.range(0)), int(_state.range(1)), true);
+    if (!run.error.empty()) return _state.SkipWithError(run.error.c_str());
+    if (!run.rt->load_scene_now("sandbox_scene")) return _state.SkipWithError("the sandbox did not load");
+    // Past the first frames' uploads, glyphs and shader compilation in the driver.
+    for (int i = 0; i < 10; ++i) run.rt->step_frame(c_frame);
+    time_rendered_frames(_state, *run.rt);
 }
 BENCHMARK(BM_sandbox_offscreen)->Args({1280, 720})->Args({854, 480})->Unit(benchmark::kMillisecond);
 
@@ -245,18 +251,7 @@ void BM_stage_offscreen_frame_854x480(benchmark::State& _state) {
     if (!load_stage(*run.rt, s)) return _state.SkipWithError("the stage is not on this build");
     _state.SetLabel(s.name);
     for (int i = 0; i < 120; ++i) run.rt->step_frame(c_frame);
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
-    const double cpu0 = process_cpu_seconds();
-    for (auto _ : _state) {
-        run.rt->step_frame(c_frame);
-        engine::render::read_frame(pixels, w, h);
-        benchmark::DoNotOptimize(pixels.data());
-    }
-    _state.counters["all_threads_cpu_ms"] = (process_cpu_seconds() - cpu0) * 1e3 / double(_state.iterations());
-    const auto stats = engine::render::last_frame_stats();
-    _state.counters["triangles"] = double(stats.triangles);
-    _state.counters["draw_calls"] = double(stats.draw_calls);
+    time_rendered_frames(_state, *run.rt);
 }
 
 // From asking for the base scene to the stage's scene being there, offscreen (models, meshes,
