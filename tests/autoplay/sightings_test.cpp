@@ -8,6 +8,7 @@
 #include "core/help_lib_constants.h"
 #include "engine/math.h"
 #include "engine/mesh.h"
+#include "straight_tube.h"
 #include "engine/resources.h"
 #include "test_support.h"
 
@@ -19,23 +20,7 @@ using game::autoplay::sightings;
 using game::autoplay::thing_view;
 
 // A straight tube of radius 2 along z, from -10 to 10.
-std::shared_ptr<engine::mesh> make_tube() {
-    auto m = std::make_shared<engine::mesh>();
-    constexpr int c_rings = 20, c_segments = 24;
-    for (int i = 0; i <= c_rings; ++i)
-        for (int j = 0; j < c_segments; ++j) {
-            const float a = 2.0f * engine::math::pi * float(j) / float(c_segments);
-            m->positions.push_back({2.0f * std::cos(a), 2.0f * std::sin(a), -10.0f + 20.0f * float(i) / float(c_rings)});
-        }
-    for (int i = 0; i < c_rings; ++i)
-        for (int j = 0; j < c_segments; ++j) {
-            const uint32_t a = uint32_t(i * c_segments + j), b = uint32_t(i * c_segments + (j + 1) % c_segments);
-            m->indices.insert(m->indices.end(), {a, b, a + c_segments, b, b + c_segments, a + c_segments});
-        }
-    m->recalculate_bounds();
-    m->recalculate_normals();
-    return m;
-}
+std::shared_ptr<engine::mesh> make_tube() { return test_support::straight_tube(20, 24, false); }
 engine::resources::registrar s_tube{
     [] { engine::resources::register_generator<engine::mesh>("models/autoplay_test_tube", make_tube); }};
 
