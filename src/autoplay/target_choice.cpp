@@ -60,22 +60,36 @@ plan plan_for(const thing_view& _t, bool _scanned, bool _burst_shell) {
 
 void sightings::see(std::vector<thing_view>& _things, const route_map& _route, double _now) {
     for (thing_view& t : _things) {
-        if (!t.m_loose) continue;
         memory& m = m_seen[t.m_object];
+        if (!m.m_known) {
+            m.m_made = t.m_position;
+            m.m_inside_at = _now;
+        }
+        if (!t.m_loose) {
+            // Fixed in the wall it sits beyond its surface by nature; only where it was made counts.
+            m.m_known = true;
+            m.m_last = t.m_position;
+            m.m_inside_at = _now;
+            continue;
+        }
         const bool outside = outside_tube(_route, t.m_position, 0.3f);
-        if (m.m_known && glm::length(t.m_position - m.m_last) > c_jump && !outside) {
+        if (m.m_known && glm::length(t.m_position - m.m_last) > c_jump && !outside &&
+            glm::length(t.m_position - m.m_made) < c_made_near) {
             m.m_comes_back = true;
             m.m_back = t.m_position;
         }
         m.m_known = true;
         m.m_last = t.m_position;
         if (outside) m.m_outside_at = _now;
+        else m.m_inside_at = _now;
         if (_now - m.m_outside_at > c_outside_memory) continue;
-        // Where it comes back is worth waiting at only while it is not in the tube elsewhere.
-        if (m.m_comes_back && (outside || glm::length(t.m_position - m.m_back) > c_jump)) {
+        // Where it comes back is worth waiting at only while it is not in the tube elsewhere,
+        // and only while it does come back now and then.
+        if (m.m_comes_back && _now - m.m_inside_at <= c_back_wait &&
+            (outside || glm::length(t.m_position - m.m_back) > c_jump)) {
             t.m_position = m.m_back;
             t.m_waiting = true;
-        } else if (!m.m_comes_back) {
+        } else if (!m.m_comes_back || outside) {
             t.m_outside = true;
         }
     }

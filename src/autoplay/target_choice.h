@@ -38,20 +38,27 @@ class route_map;
 // and out of the wall.
 class sightings {
 public:
-    // A jump of more than this between two frames is a thing put back (units).
+    // A jump of more than this between two frames, landing within c_made_near of where the
+    // thing was first seen, is a thing put back (units). A jump elsewhere is a pull or a push.
     static constexpr float c_jump = 1.0f;
+    static constexpr float c_made_near = 0.25f;
     // Seen outside the tube this recently (game seconds): still out of reach.
     static constexpr double c_outside_memory = 3.0;
+    // Outside this long on end, a thing that came back before is no longer waited for: it
+    // stays where it fell.
+    static constexpr double c_back_wait = 8.0;
 
     // Takes this frame's things; each loose thing outside the tube that has a place it comes
-    // back to is moved there (m_position) and marked m_waiting; the others outside are marked
-    // m_outside.
+    // back to is moved there (m_position) and marked m_waiting, for a while; the others outside
+    // are marked m_outside.
     void see(std::vector<thing_view>& _things, const route_map& _route, double _now);
 
 private:
     struct memory {
         bool m_known = false;
+        engine::vec3 m_made{0.0f};  // where it was first seen, fixed or loose
         engine::vec3 m_last{0.0f};
+        double m_inside_at = 0.0;
         bool m_comes_back = false;
         engine::vec3 m_back{0.0f};
         double m_outside_at = -1e9;

@@ -81,6 +81,33 @@ TEST_F(sightings_test, a_thing_put_back_again_and_again_is_waited_for_where_it_c
     }
 }
 
+TEST_F(sightings_test, a_jump_elsewhere_than_where_it_was_made_is_no_coming_back) {
+    // Torn out of the wall: it jumps into the tube, away from where it sat, then drops through
+    // the floor and stays there. It is out of reach, not waited for where the pull left it.
+    see(vec3(0, 2.1f, 0), 0.0, false);
+    see(vec3(0, 2.1f, 0), 1.0);
+    see(vec3(0, 0.6f, 0.3f), 1.1);
+    for (double now = 1.2; now < 20.0; now += 0.5) {
+        const thing_view lying = see(vec3(0, -2.6f, 0.3f), now);
+        EXPECT_TRUE(lying.m_outside) << now;
+        EXPECT_FALSE(lying.m_waiting) << now;
+    }
+}
+
+TEST_F(sightings_test, a_thing_that_came_back_once_and_then_stays_out_is_waited_for_only_a_while) {
+    const vec3 made(0, 1.5f, 0);
+    see(made, 0.0);
+    see(vec3(0, -3.0f, 0.2f), 1.0);
+    see(made, 2.0);
+    see(vec3(0, -3.0f, 0.2f), 3.0);
+    const thing_view early = see(vec3(0, -3.0f, 0.2f), 2.0 + sightings::c_back_wait - 0.5);
+    EXPECT_TRUE(early.m_waiting);
+    EXPECT_EQ(early.m_position, made);
+    const thing_view late = see(vec3(0, -3.0f, 0.2f), 2.0 + sightings::c_back_wait + 0.5);
+    EXPECT_FALSE(late.m_waiting);
+    EXPECT_TRUE(late.m_outside);
+}
+
 TEST_F(sightings_test, only_loose_things_are_remembered) {
     // A thing fixed in the wall sits beyond its surface by nature.
     const thing_view fixed = see(vec3(0, 2.3f, 0), 0.0, false);
