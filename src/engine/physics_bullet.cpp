@@ -20,7 +20,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <deque>
 #include <functional>
+#include <future>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -30,11 +33,13 @@
 #include "engine/app.h"
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "engine/mesh.h"
 #include "engine/physics.h"
 #include "engine/physics_detail.h"
 #include "engine/physics_triggers.h"
 #include "engine/registry.h"
 #include "engine/resources.h"
+#include "engine/run_scoped.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/system.h"
@@ -447,6 +452,79 @@ body_record* bullet_world::owner_of(const collider& c) const {
 
 // ---- shapes -------------------------------------------------------------------------------
 
+namespace {
+
+// A mesh collider's shape and the triangles it refers to (which must outlive it).
+struct mesh_tree {
+    std::unique_ptr<btTriangleMesh> m_triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> m_shape;  // null when no triangle is valid
+};
+
+mesh_tree build_mesh_tree(const std::vector<vec3>& _positions, const std::vector<uint32_t>& _indices,
+                          vec3 _scale) {
+    mesh_tree t;
+    auto tris = std::make_unique<btTriangleMesh>(true, false);
+    const size_t n = _indices.size() / 3 * 3;
+    int added = 0;
+    for (size_t i = 0; i < n; i += 3) {
+        const uint32_t a = _indices[i], b = _indices[i + 1], e = _indices[i + 2];
+        if (a >= _positions.size() || b >= _positions.size() || e >= _positions.size()) continue;
+        tris->addTriangle(to_bt(_positions[a] * _scale), to_bt(_positions[b] * _scale),
+                          to_bt(_positions[e] * _scale), false);
+        ++added;
+    }
+    if (added == 0) return t;
+    t.m_shape = std::make_unique<btBvhTriangleMeshShape>(tris.get(), true);
+    t.m_triangles = std::move(tris);
+    return t;
+}
+
+// Trees started ahead of their collider, with what they were started from. Below this many
+// triangles a tree is built in place (a thread would cost more than it saves).
+constexpr size_t c_tree_ahead_min_triangles = 2000;
+// Trees nobody took (their scene failed to load) are dropped, oldest first, past this many.
+constexpr size_t c_trees_ahead_kept = 4;
+struct mesh_tree_input {
+    std::vector<vec3> m_positions;
+    std::vector<uint32_t> m_indices;
+    vec3 m_scale{1.0f};
+};
+struct tree_ahead {
+    std::shared_ptr<const mesh_tree_input> m_input;
+    std::future<mesh_tree> m_tree;
+};
+std::deque<tree_ahead> g_trees_ahead;
+// Untaken trees are waited for and dropped with the run.
+const run_scoped s_trees_ahead_reset{[] { g_trees_ahead.clear(); }};
+
+// The tree started from exactly this mesh and scale, waited for; nullopt when there is none.
+std::optional<mesh_tree> take_mesh_tree(const mesh& _mesh, vec3 _scale) {
+    for (auto it = g_trees_ahead.begin(); it != g_trees_ahead.end(); ++it) {
+        const mesh_tree_input& in = *it->m_input;
+        if (in.m_scale != _scale || in.m_indices != _mesh.indices || in.m_positions != _mesh.positions) continue;
+        mesh_tree t = it->m_tree.get();
+        g_trees_ahead.erase(it);
+        return t;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void physics_detail::start_mesh_tree(const mesh& _mesh, vec3 _scale) {
+    if (_mesh.indices.size() / 3 < c_tree_ahead_min_triangles) return;
+    for (const tree_ahead& t : g_trees_ahead)
+        if (t.m_input->m_scale == _scale && t.m_input->m_indices == _mesh.indices &&
+            t.m_input->m_positions == _mesh.positions)
+            return;
+    auto in = std::make_shared<mesh_tree_input>(mesh_tree_input{_mesh.positions, _mesh.indices, _scale});
+    while (g_trees_ahead.size() >= c_trees_ahead_kept) g_trees_ahead.pop_front();
+    tree_ahead t;
+    t.m_input = in;
+    t.m_tree = std::async(std::launch::async, [in] { return build_mesh_tree(in->m_positions, in->m_indices, in->m_scale); });
+    g_trees_ahead.push_back(std::move(t));
+}
+
 void bullet_world::build_shape(collider_record& c) {
     if (c.m_shape) m_retired_shapes.push_back(std::move(c.m_shape));
     if (c.m_triangles) m_retired_meshes.push_back(std::move(c.m_triangles));
@@ -490,23 +568,15 @@ void bullet_world::build_shape(collider_record& c) {
                          "\" has no triangles; it does not collide");
                 return;
             }
-            auto tris = std::make_unique<btTriangleMesh>(true, false);
-            const size_t n = m->indices.size() / 3 * 3;
-            int added = 0;
-            for (size_t i = 0; i < n; i += 3) {
-                const uint32_t a = m->indices[i], b = m->indices[i + 1], e = m->indices[i + 2];
-                if (a >= m->positions.size() || b >= m->positions.size() || e >= m->positions.size()) continue;
-                tris->addTriangle(to_bt(m->positions[a] * signed_scale), to_bt(m->positions[b] * signed_scale),
-                                  to_bt(m->positions[e] * signed_scale), false);
-                ++added;
-            }
-            if (added == 0) {
+            std::optional<mesh_tree> tree = take_mesh_tree(*m, signed_scale);
+            if (!tree) tree = build_mesh_tree(m->positions, m->indices, signed_scale);
+            if (!tree->m_shape) {
                 log_once("physics: mesh_collider on \"" + c.m_comp->object().path() +
                          "\" has no valid triangles; it does not collide");
                 return;
             }
-            c.m_shape = std::make_unique<btBvhTriangleMeshShape>(tris.get(), true);
-            c.m_triangles = std::move(tris);
+            c.m_shape = std::move(tree->m_shape);
+            c.m_triangles = std::move(tree->m_triangles);
             c.m_min_extent = 0.0f;
             break;
         }

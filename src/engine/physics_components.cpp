@@ -154,7 +154,14 @@ collider::shape_desc mesh_collider::describe_shape() const {
 }
 void mesh_collider::describe(fields<mesh_collider>& f) {
     describe_base(f);
-    f.field("mesh", &mesh_collider::m_mesh);
+    using mesh_field = field_traits<std::shared_ptr<mesh>>;
+    f.property(
+        "mesh", mesh_field::kind,
+        [](mesh_collider& c, const json& j, load_context& ctx) {
+            mesh_field::read(j, c.m_mesh, ctx);
+            if (c.m_mesh) physics_detail::start_mesh_tree(*c.m_mesh, c.get_transform().lossy_scale());
+        },
+        [](const mesh_collider& c) { return mesh_field::write(c.m_mesh); });
 }
 // ---------------------------------------------------------------------------------------------
 // settings

@@ -5,6 +5,10 @@
 
 #include "engine/math.h"
 
+namespace engine {
+struct mesh;
+}
+
 namespace engine::physics_detail {
 
 // Project-wide settings: the layer collision matrix and gravity. They outlive worlds and scenes;
@@ -21,6 +25,11 @@ struct physics_settings_state {
     }
 };
 physics_settings_state& settings();
+
+// A mesh collider's triangle tree takes a while for a big mesh (the colon's): a scene being
+// built starts it on a thread of its own as soon as it reads the collider's mesh, and the
+// collider takes it when its shape is first built, if its mesh and scale are still the same.
+void start_mesh_tree(const mesh& _mesh, vec3 _scale);
 
 inline bool valid_layer(int l) { return l >= 0 && l < 32; }
 inline uint32_t layer_bit(int l) { return valid_layer(l) ? (1u << l) : 0u; }

@@ -102,6 +102,30 @@ TEST_F(Physics, TubeOnAKinematicBodyIsHitFromInsideAndHoldsTheProbe) {
     EXPECT_LT(out + 0.3f, hit.distance + 0.05f);
 }
 
+TEST_F(Physics, SceneBuiltTubeCollidesWithItsMeshAsItIsWhenTheShapeIsMade) {
+    // A big mesh's triangle tree is started while its scene is still being built; a mesh changed
+    // after the scene read it (squeezed to 0.4 of its width here) must collide as it is now.
+    content::colon_test_tube_params p;
+    p.rings = 120;  // enough triangles to have its tree made ahead
+    resources::register_generator<mesh>("models/physics_test_long_tube", [p] { return content::make_colon_test_tube(p); });
+    const auto at = content::colon_test_path(20.0f, p);
+    struct squeeze_case { float squeeze; int layer; };
+    for (const auto [squeeze, layer] : {squeeze_case{1.0f, 3}, squeeze_case{0.4f, 4}}) {
+        SCOPED_TRACE(squeeze);
+        resources::clear_cache();
+        load_json("tube_" + std::to_string(layer), R"({ "objects": [ { "name": "colon", "layer": )" +
+                      std::to_string(layer) + R"(,
+            "components": [ { "type": "mesh_collider", "mesh": "models/physics_test_long_tube" } ] } ] })");
+        const auto m = resources::load<mesh>("models/physics_test_long_tube");
+        ASSERT_NE(m, nullptr);
+        for (vec3& v : m->positions) v = at.position + (v - at.position) * squeeze;
+        raycast_hit hit;
+        ASSERT_TRUE(physics::raycast(at.position, at.up, hit, 10.0f, 1u << layer));
+        EXPECT_GT(hit.distance, (p.radius - 2.0f * p.bulge - 0.3f) * squeeze);
+        EXPECT_LT(hit.distance, (p.radius + 2.0f * p.bulge + 0.6f) * squeeze);
+    }
+}
+
 TEST_F(Physics, RayDownTheTubeStopsAtTheClosedEnd) {
     tube();
     const vec3 start = content::colon_test_path(46.0f).position;
