@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/help_lib_constants.h"
+#include "engine/mesh.h"
+#include "engine/physics.h"
+#include "engine/scene.h"
 #include "persistence/help_lib_options.h"
 #include "probe/gameplay_camera.h"
+#include "things/thing.h"
 
 namespace game::autoplay {
 
@@ -42,6 +47,42 @@ engine::vec2 mouse_towards(const probe_view& _probe, vec3 _direction, float _max
     if (std::abs(per_x) > 1e-6f) px.x = d_yaw / per_x;
     if (std::abs(per_y) > 1e-6f) px.y = d_pitch / per_y;
     return px;
+}
+
+bool visible_point(const probe_view& _probe, vec3 _from, const thing_view& _t, float _reach, vec3& _point) {
+    if (!_t.m_thing) return false;
+    const engine::quat to_look = glm::inverse(_probe.m_start_rotation);
+    const float max_sin = std::sin((gameplay_camera::c_pitch_limit - 1.5f) / c_deg);
+    const auto sees = [&](vec3 _p) {
+        const vec3 d = _p - _from;
+        const float len = glm::length(d);
+        if (len < 1e-3f || len > _reach) return false;
+        if (std::abs((to_look * d).y) > max_sin * len) return false;
+        engine::raycast_hit hit;
+        if (!engine::physics::raycast(_from, d / len, hit, std::min(_reach, len + 0.5f), uint32_t(help_lib::c_scan_mask)))
+            return false;
+        return hit.hit_collider && hit.hit_collider->object().get_component_in_parent<thing>() == _t.m_thing;
+    };
+    if (sees(_t.m_position)) {
+        _point = _t.m_position;
+        return true;
+    }
+    // The middle of each collider, then points a third of the way out towards its faces.
+    for (const engine::collider* c : _t.m_thing->m_collider) {
+        if (!c) continue;
+        const engine::bounds b = c->world_bounds();
+        const vec3 m = b.center(), h = b.size() * 0.3f;
+        const vec3 points[] = {m,
+                               m + vec3(h.x, 0, 0), m - vec3(h.x, 0, 0),
+                               m + vec3(0, h.y, 0), m - vec3(0, h.y, 0),
+                               m + vec3(0, 0, h.z), m - vec3(0, 0, h.z)};
+        for (const vec3& q : points)
+            if (sees(q)) {
+                _point = q;
+                return true;
+            }
+    }
+    return false;
 }
 
 }  // namespace game::autoplay

@@ -26,6 +26,14 @@ constexpr float c_turn_step = 6.0f;
 // Within this many waypoint steps of a thing the probe leaves the centre line for it.
 constexpr float c_near_steps = 2.2f;
 constexpr double c_key_repeat = 0.6;
+// Close to a thing and nothing of it in sight this long: look for another place to see it from,
+// again each interval. After so many searches find none, it is passed by for a while (the wall
+// moves, what came loose settles) and the rest are worked on; hidden so many times, it is given up.
+constexpr double c_blind_time = 1.0;
+constexpr double c_search_interval = 1.0;
+constexpr int32_t c_searches = 3;
+constexpr double c_hidden_wait = 20.0;
+constexpr int32_t c_hidden_tries = 3;
 
 const in::key c_tool_keys[6] = {in::key::d0, in::key::d1, in::key::d2, in::key::d3, in::key::d4, in::key::d5};
 
@@ -155,7 +163,7 @@ const thing_view* stage_driver::pick_target(const stage_view& _v, double _now) {
         m_outside.insert(m_target);
         current = nullptr;
     }
-    if (current && m_fight.holds_back(*current)) current = nullptr;
+    if (current && (m_fight.holds_back(*current) || hidden_now(m_target, _now))) current = nullptr;
     if (current) {
         const plan p = plan_for(*current, scanned(current->m_kind), m_settings.m_burst_shell);
         const double limit = p == plan::scan ? c_scan_time_limit : c_target_time_limit;
@@ -166,6 +174,7 @@ const thing_view* stage_driver::pick_target(const stage_view& _v, double _now) {
                 m_plan = p;
                 m_target_since = _now;
                 m_pulling = false;
+                new_sight();
             }
             return current;
         }
@@ -176,23 +185,26 @@ const thing_view* stage_driver::pick_target(const stage_view& _v, double _now) {
             m_target_since = _now;
             return current;
         } else if (p != plan::none) {
+            // Tried long enough: on to the rest rather than sitting still.
             m_given_up.insert(m_target);
+            progress(_now);
         }
     }
-    // The nearest along the tube, a little in favour of what lies ahead; things that end the
-    // stage only when nothing else is left.
+    // The nearest along the tube, a little in favour of what lies ahead; what was out of sight a
+    // moment ago, and things that end the stage, only when nothing else is left.
     const thing_view* best = nullptr;
     float best_cost = 1e30f;
-    for (int pass = 0; pass < 2 && !best; ++pass)
+    for (int pass = 0; pass < 4 && !best; ++pass)
         for (const thing_view& t : _v.m_things) {
             if (m_left.count(t.m_object) || m_given_up.count(t.m_object) || m_fight.holds_back(t)) continue;
+            if (pass % 2 == 0 && hidden_now(t.m_object, _now)) continue;
             // Fallen through the wall: out of every tool's reach.
             if (t.m_outside) {
                 m_outside.insert(t.m_object);
                 continue;
             }
             m_outside.erase(t.m_object);
-            if ((pass == 0) == kept_for_last(t)) continue;
+            if ((pass >= 2) != kept_for_last(t)) continue;
             if (plan_for(t, scanned(t.m_kind), m_settings.m_burst_shell) == plan::none) continue;
             const float along = route.progress(t.m_position) - here;
             const float cost = std::abs(along) + (along < -1.5f ? 4.0f : 0.0f) +
@@ -207,11 +219,24 @@ const thing_view* stage_driver::pick_target(const stage_view& _v, double _now) {
         m_plan = plan_for(*best, scanned(best->m_kind), m_settings.m_burst_shell);
         m_target_since = _now;
         m_pulling = false;
+        new_sight();
         // Taking on something new is progress; going back to an old one is not.
         if (m_taken.insert(m_target).second) progress(_now);
     }
     if (!best) m_target = nullptr;
     return best;
+}
+
+bool stage_driver::hidden_now(const void* _object, double _now) const {
+    const auto h = m_hidden_until.find(_object);
+    return h != m_hidden_until.end() && _now < h->second;
+}
+
+void stage_driver::new_sight() {
+    m_blind_since = -1.0;
+    m_last_search = -10.0;
+    m_failed_searches = 0;
+    m_has_vantage = false;
 }
 
 void stage_driver::travel(const stage_view& _v, float _to_progress, controls& _c) {
@@ -250,8 +275,43 @@ void stage_driver::work_on(const stage_view& _v, const thing_view& _t, controls&
         return;
     }
     const int variant = int((_now - m_target_since) / c_variant_time);
-    const vec3 spot = approach_point(route, _t.m_position, standoff_of(m_plan), variant);
-    _c.move_mouse(mouse_towards(p, _t.m_position - p.m_position, c_turn_step));
+    vec3 spot = approach_point(route, _t.m_position, standoff_of(m_plan), variant);
+    // Close by, aim at what can be seen of it. When nothing of it can (sunk in the wall, hidden
+    // behind it, straight below), work from a place where some of it can; when there is no
+    // such place, it is passed by for a while.
+    vec3 aim_at = _t.m_position;
+    const float reach = reach_of(m_plan);
+    if (!m_pulling && glm::length(_t.m_position - p.m_position) <= reach + 1.0f) {
+        vec3 seen;
+        if (visible_point(p, p.m_position, _t, reach, seen)) {
+            aim_at = seen;
+            m_blind_since = -1.0;
+        } else {
+            if (m_blind_since < 0.0) m_blind_since = _now;
+            if (_now - m_blind_since > c_blind_time && _now - m_last_search > c_search_interval) {
+                m_last_search = _now;
+                vec3 vantage;
+                if (find_vantage(route, p, _t, standoff_of(m_plan), reach, vantage)) {
+                    m_vantage = vantage;
+                    m_has_vantage = true;
+                    m_failed_searches = 0;
+                } else if (++m_failed_searches >= c_searches) {
+                    // Moving on is progress only so many times; the way out of the stage is
+                    // never given up (hidden for good, it leaves the run stuck).
+                    const int32_t hidden = ++m_hidden_count[m_target];
+                    if (hidden >= c_hidden_tries && !kept_for_last(_t)) m_given_up.insert(m_target);
+                    if (hidden <= c_hidden_tries) progress(_now);
+                    m_hidden_until[m_target] = _now + c_hidden_wait;
+                    m_target = nullptr;
+                    new_sight();
+                    _c.fire(false);
+                    return;
+                }
+            }
+        }
+    }
+    if (m_has_vantage) spot = m_vantage;
+    _c.move_mouse(mouse_towards(p, aim_at - p.m_position, c_turn_step));
 
     const bool ready = _v.m_weapon == tool && !_v.m_switching;
     const bool on_target = p.m_ray_hit && p.m_ray_thing == _t.m_thing && p.m_ray_distance <= reach_of(m_plan);
@@ -301,7 +361,7 @@ void stage_driver::work_on(const stage_view& _v, const thing_view& _t, controls&
     // The flusher's jet takes a moment to reach what it is aimed at: at something loose it
     // streams on the spot already, so whatever comes into the jet goes at once.
     const bool streaming = m_plan == plan::flush && p.m_ray_hit && p.m_ray_distance <= reach_of(m_plan) &&
-                           aim_error(p, _t.m_position) < 4.0f &&
+                           aim_error(p, aim_at) < 4.0f &&
                            glm::length(_t.m_position - p.m_position) <= reach_of(m_plan) + 0.5f;
     // Keep firing through a moment's wobble off the target (the drill shakes the view), but
     // never onto what ends the stage when that is not the target.

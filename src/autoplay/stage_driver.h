@@ -6,6 +6,7 @@
 //
 // Everything it does goes through the controls; it only reads the stage.
 #include <cstdint>
+#include <map>
 #include <random>
 #include <set>
 #include <utility>
@@ -55,11 +56,14 @@ private:
     void go_to_exit(const stage_view& _v, controls& _c, double _now);
     void travel(const stage_view& _v, float _to_progress, controls& _c);
     void progress(double _now) { m_last_progress = _now; }
+    // A new thing or a new step: what was worked out about where to see it from is forgotten.
+    void new_sight();
     bool scanned(thing_type _kind) const;
 
     // Ends a stage only after its last thing.
     bool kept_for_last(const thing_view& _t) const { return ends_stage(_t.m_kind) || m_fight.is_remains(_t.m_thing); }
     bool ends_stage_thing(const thing& _t) const;
+    bool hidden_now(const void* _object, double _now) const;
     // A tool fired now could take a thing that ends the stage before `_t`: it lies on or next
     // to the line of fire.
     bool stage_end_in_the_way(const stage_view& _v, const thing_view& _t) const;
@@ -69,6 +73,10 @@ private:
     std::mt19937 m_rng;
     sightings m_sightings;
     std::set<const void*> m_seen, m_left, m_given_up, m_outside, m_taken;
+    // Things nothing of which could be seen from anywhere near: passed by until the time
+    // given (the wall moves, things settle), and how many times that happened to each.
+    std::map<const void*, double> m_hidden_until;
+    std::map<const void*, int32_t> m_hidden_count;
     std::set<std::pair<const void*, int32_t>> m_steps;  // (thing, plan) pairs begun
     std::set<int32_t> m_scanned_here;  // kinds scanned this stage (the card closed)
     const void* m_target = nullptr;
@@ -85,6 +93,12 @@ private:
     int32_t m_last_state = -1;
     uint32_t m_tools_used = 0;
     bool m_pulling = false;
+    // Where to see the target from when nothing of it is in sight from the usual place.
+    double m_blind_since = -1.0;
+    double m_last_search = -10.0;
+    int32_t m_failed_searches = 0;
+    bool m_has_vantage = false;
+    engine::vec3 m_vantage{0.0f};
     engine::vec3 m_pull_from{0.0f};
     std::string m_doing;
     std::string m_still_there;

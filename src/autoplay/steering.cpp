@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "autoplay/aiming.h"
 #include "core/help_lib_constants.h"
 #include "engine/physics.h"
 #include "probe/gameplay_camera.h"
@@ -74,6 +75,47 @@ vec3 approach_point(const route_map& _route, vec3 _target, float _standoff, int 
             if (hit.distance - 0.6f < reach) p = centre + out / reach * std::max(hit.distance - 0.6f, 0.0f);
     }
     return p;
+}
+
+vec3 clear_of_wall(const route_map& _route, vec3 _p) {
+    int seg = 0;
+    vec3 forward;
+    const vec3 centre = _route.nearest(_p, seg, forward);
+    const vec3 out = _p - centre;
+    const float reach = glm::length(out);
+    if (reach <= 1e-3f) return _p;
+    engine::raycast_hit hit;
+    if (engine::physics::raycast(centre, out / reach, hit, reach + 0.6f, 1u << help_lib::c_physics_layer_colon) &&
+        hit.distance - 0.6f < reach)
+        return centre + out / reach * std::max(hit.distance - 0.6f, 0.0f);
+    return _p;
+}
+
+bool find_vantage(const route_map& _route, const probe_view& _probe, const thing_view& _t, float _standoff,
+                  float _reach, vec3& _spot) {
+    int seg = 0;
+    vec3 forward;
+    const vec3 centre = _route.nearest(_t.m_position, seg, forward);
+    vec3 inward = centre - _t.m_position;
+    const float depth = glm::length(inward);
+    inward = depth > 1e-4f ? inward / depth : vec3(0, 1, 0);
+    const vec3 side = glm::normalize(glm::cross(forward, inward) + vec3(1e-6f));
+    const float radii[] = {_standoff, std::min(_standoff + 1.0f, _reach - 0.4f)};
+    static const float c_offsets[] = {0.0f, -0.6f, 0.6f, -1.4f, 1.4f};
+    float best = 1e30f;
+    for (const float r : radii)
+        for (const float b : c_offsets)
+            for (const float c : c_offsets) {
+                const vec3 dir = glm::normalize(inward + forward * b + side * c);
+                const vec3 spot = clear_of_wall(_route, _t.m_position + dir * r);
+                const float cost = glm::length(spot - _probe.m_position);
+                if (cost >= best || glm::length(spot - _t.m_position) < 0.5f) continue;
+                vec3 seen;
+                if (!visible_point(_probe, spot, _t, _reach - 0.1f, seen)) continue;
+                best = cost;
+                _spot = spot;
+            }
+    return best < 1e30f;
 }
 
 bool outside_tube(const route_map& _route, vec3 _p, float _margin) {

@@ -36,6 +36,16 @@ engine::vec3 approach_point(const route_map& _route, engine::vec3 _target, float
 // centre line): no tool ray from inside can reach it.
 bool outside_tube(const route_map& _route, engine::vec3 _p, float _margin);
 
+// `_p` pulled in towards the centre line until the probe's body keeps clear of the wall.
+engine::vec3 clear_of_wall(const route_map& _route, engine::vec3 _p);
+
+// Another place to work on `_t` from, for when no part of it can be seen from where the probe
+// is: round the thing, at `_standoff` and further (within `_reach`), clear of the wall, where
+// some part of it is in sight within the view's pitch; the nearest such place to the probe.
+// False when there is none: nothing of it can be aimed at from inside the tube.
+bool find_vantage(const route_map& _route, const probe_view& _probe, const thing_view& _t, float _standoff,
+                  float _reach, engine::vec3& _spot);
+
 // Presses the movement keys that bring the probe to `_goal` at no more than `_max_speed`
 // (command units); true when it is there (within `_tolerance`).
 bool move_to(controls& _c, const probe_view& _probe, engine::vec3 _goal, float _max_speed, float _tolerance);
