@@ -56,7 +56,9 @@ void BM_colon_physics_step(benchmark::State& _state) {
     const long before = g_allocations.load();
     for (auto _ : _state) {
         // Each step also counts down the drying timer; one in fifty dries the wall.
+        // A step that is drawn: the vertices are written as the renderer asks for them.
         c->step_wall(t, 0.02f);
+        c->displace_vertices();
         t += 0.02f;
         benchmark::DoNotOptimize(c->m_mesh_copy->positions.data());
     }

@@ -38,6 +38,7 @@ colon::colon() : m_water_prop_name(engine::material::property_to_id("_WaterTex")
 
 colon::~colon() {
     if (s_instance == this) s_instance = nullptr;
+    if (m_mesh_copy) m_mesh_copy->refresh = {};
 }
 
 void colon::awake() {
@@ -47,6 +48,7 @@ void colon::awake() {
     const engine::mesh* source = m_mesh_renderer ? m_mesh_renderer->m_mesh.get() : nullptr;
     m_mesh_copy = source ? std::make_shared<engine::mesh>(*source) : std::make_shared<engine::mesh>();
     if (source) engine::resources::note_copy(m_mesh_copy, source);
+    m_mesh_copy->refresh = engine::mesh_refresh([this](engine::mesh& _m) { write_displaced(_m); });
     if (m_mesh_renderer) m_mesh_renderer->m_mesh = m_mesh_copy;
     engine::mesh& m = *m_mesh_copy;
     const size_t n = m.positions.size();
@@ -99,6 +101,8 @@ void colon::start() {
 void colon::on_destroy() {
     if (s_instance == this) s_instance = nullptr;
     if (m_mesh_renderer && m_mesh_renderer->m_mesh == m_mesh_copy) m_mesh_renderer->m_mesh.reset();
+    // Whoever still holds the mesh keeps its last vertices, not a way back into this colon.
+    if (m_mesh_copy) m_mesh_copy->refresh = {};
     m_mesh_copy.reset();
 }
 
@@ -106,6 +110,8 @@ void colon::on_destroy() {
 
 void colon::compute_grab_weights(vec3 _initial_grab_position) {
     m_grab_anchor = _initial_grab_position;
+    // The vertices waiting to be written were displaced with the weights until now.
+    displace_vertices();
     for (size_t i = 0; i < m_input_vertices.size(); ++i)
         m_vertice_grab_weights[i] = wall_grab_weight(m_input_vertices[i], _initial_grab_position);
 }
@@ -157,6 +163,16 @@ void colon::write_colours() {
     m_mesh_copy->mark_changed();
 }
 
+void colon::displace_vertices() { m_mesh_copy->bring_up_to_date(); }
+
+void colon::write_displaced(engine::mesh& _m) {
+    const size_t n = m_input_vertices.size();
+    for (size_t i = 0; i < n; ++i)
+        m_ouput_vertices[i] = wall_displace(m_input_vertices[i], m_vertice_grab_weights[i], m_step_motion);
+    std::copy(m_ouput_vertices.begin(), m_ouput_vertices.end(), _m.positions.begin());
+    _m.recalculate_bounds();
+}
+
 // ---- each physics step ------------------------------------------------------------------------
 
 wall_motion colon::current_wall_motion() const {
@@ -167,15 +183,11 @@ wall_motion colon::current_wall_motion() const {
 void colon::fixed_update() { step_wall(engine::clock::time(), engine::clock::delta_time()); }
 
 void colon::step_wall(float _time, float _dt) {
-    const wall_motion motion{_time * help_lib::c_colon_pulsate_speed, m_grab_vector,
-                             m_elastic_curve.evaluate(m_grab_elastic)};
-    const size_t n = m_input_vertices.size();
-    for (size_t i = 0; i < n; ++i)
-        m_ouput_vertices[i] = wall_displace(m_input_vertices[i], m_vertice_grab_weights[i], motion);
-    engine::mesh& m = *m_mesh_copy;
-    std::copy(m_ouput_vertices.begin(), m_ouput_vertices.end(), m.positions.begin());
-    m.recalculate_bounds();
-    m.mark_changed();
+    // Every vertex follows from its rest position and this step's motion alone, so the mesh is
+    // only marked stale here; displace_vertices writes it when it is drawn.
+    m_step_motion = wall_motion{_time * help_lib::c_colon_pulsate_speed, m_grab_vector,
+                                m_elastic_curve.evaluate(m_grab_elastic)};
+    m_mesh_copy->mark_stale();
 
     m_alpha_timer -= _dt;
     if (m_alpha_timer < 0.0f) {

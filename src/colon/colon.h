@@ -2,7 +2,8 @@
 // colon: the organ the probe travels through; one per stage scene, on the object that carries
 // the wall's mesh and renderer (at the world origin, unrotated, unit scale: points handed to
 // the painting and grab operations are world positions compared with mesh coordinates).
-//   - it breathes: every vertex oscillates around its rest position each physics step;
+//   - it breathes: every vertex oscillates around its rest position each physics step (worked
+//     out when the wall is drawn: each step's positions follow from the rest mesh and its motion);
 //   - it stretches: near the grab anchor the wall follows the grabber's pull, then springs back
 //     along m_elastic_curve;
 //   - it is painted: blood and burns go into the vertex colours' RGB, wetness into their alpha,
@@ -81,8 +82,11 @@ public:
     wall_motion current_wall_motion() const;
 
     // The breathing, the pull and the drying of one physics step of `_dt` at game time `_time`
-    // (fixed_update calls it; benchmarks and tests may too).
+    // (fixed_update calls it; benchmarks and tests may too). The displaced vertices are written
+    // when the mesh is next drawn (or its bounds read), or by displace_vertices.
     void step_wall(float _time, float _dt);
+    // Writes the latest step's displaced vertices into m_ouput_vertices and the mesh now.
+    void displace_vertices();
 
     static constexpr float c_drying_step = 0.0625f;
     static constexpr float c_wet = 0.5f;
@@ -90,7 +94,9 @@ public:
 private:
     void set_vertex_colour(engine::vec3 _origin, float _radius, engine::color _col);
     void write_colours();
+    void write_displaced(engine::mesh& _m);
     engine::mesh_renderer* m_mesh_renderer = nullptr;
+    wall_motion m_step_motion{};  // the latest step's
 };
 
 namespace help_lib {

@@ -1,8 +1,13 @@
 #pragma once
 // Mesh data: what procedural generators produce and renderers draw. A mesh is plain data; the
 // renderer uploads it and re-uploads when `version` changes (a component that writes vertices
-// every step calls mark_changed()).
+// every step calls mark_changed()). A component whose vertices follow something that changes
+// every step (the colon's breathing) can leave them unwritten until someone reads them: it gives
+// the mesh a `refresh` and calls mark_stale() each step; a reader of the vertices (the renderer,
+// before it uploads) calls bring_up_to_date() first. Nothing is worked out on steps nobody draws,
+// nor at all when nothing draws (headless).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,28 @@ struct bounds {
     vec3 size() const { return max - min; }
 };
 
+struct mesh;
+
+// What writes a stale mesh's vertices. It belongs to the mesh it was given to: a copy of the
+// mesh starts without one (it would write into the original's owner's state).
+class mesh_refresh {
+public:
+    mesh_refresh() = default;
+    mesh_refresh(std::function<void(mesh&)> _write) : m_write(std::move(_write)) {}
+    mesh_refresh(const mesh_refresh&) {}
+    mesh_refresh(mesh_refresh&&) = default;
+    mesh_refresh& operator=(const mesh_refresh&) {
+        m_write = nullptr;
+        return *this;
+    }
+    mesh_refresh& operator=(mesh_refresh&&) = default;
+    explicit operator bool() const { return bool(m_write); }
+    void operator()(mesh& _m) const { m_write(_m); }
+
+private:
+    std::function<void(mesh&)> m_write;
+};
+
 struct mesh {
     std::string name;
     std::vector<vec3> positions;
@@ -26,10 +53,23 @@ struct mesh {
     std::vector<uint32_t> indices;  // triangle list
     bounds local_bounds;
     uint64_t version = 1;
+    mesh_refresh refresh;  // empty for meshes whose vertices are always written
+    bool stale = false;    // the vertices wait for refresh
 
     void recalculate_bounds();
     void recalculate_normals();  // smooth normals from the triangles
     void mark_changed() { ++version; }
+    // The vertices changed but are not written yet (needs a refresh).
+    void mark_stale() {
+        stale = true;
+        ++version;
+    }
+    // Writes the vertices if they wait for it; cheap when they do not.
+    void bring_up_to_date() {
+        if (!stale || !refresh) return;
+        stale = false;
+        refresh(*this);
+    }
     size_t triangle_count() const { return indices.size() / 3; }
 };
 

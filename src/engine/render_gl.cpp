@@ -417,6 +417,7 @@ private:
     }
 
     gpu_mesh& upload_mesh(const std::shared_ptr<mesh>& _mesh) {
+        _mesh->bring_up_to_date();
         const mesh& m = *_mesh;
         gpu_mesh& g = m_gpu_meshes[&m];
         // The same mesh (not a later one made where a freed one was) at the same version.

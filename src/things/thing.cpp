@@ -130,6 +130,7 @@ engine::bounds renderer_world_bounds(const engine::renderer* _renderer) {
         b.min = b.max = t.position();
         return b;
     }
+    mr->m_mesh->bring_up_to_date();
     const engine::bounds& lb = mr->m_mesh->local_bounds;
     bool first = true;
     for (int i = 0; i < 8; ++i) {

@@ -33,6 +33,7 @@ TEST_F(Colon, PaintDistancesUseTheRestPositionsNotTheBreathingOnes) {
     colon* c = make_colon({{0.99f, 0, 0}});
     // Breathe for a while: the displaced vertex moves, but painting measures its rest point.
     frames(40);
+    c->displace_vertices();
     ASSERT_NE(c->m_ouput_vertices[0], c->m_input_vertices[0]);
     c->set_vertex_burn(vec3(0.0f), 1.0f);
     EXPECT_EQ(c->m_output_colours[0], color(0.3f, 0.05f, 0.3f, 0.0f));
@@ -94,9 +95,14 @@ TEST_F(Colon, DryingWaitsAFullSecondOfPhysicsSteps) {
 TEST_F(Colon, TheWallBreathesWithoutAPullAndRestsAtTheOriginAtTimeZero) {
     colon* c = make_colon({{0, 0, 0}, {0.3f, -1.2f, 4.0f}});
     c->step_wall(0.0f, 0.02f);
+    c->displace_vertices();
     EXPECT_EQ(c->m_ouput_vertices[0], vec3(0.0f));
     const float t = 2.0f;
     c->step_wall(t, 0.02f);
+    // Stepped, the mesh waits to be drawn: the renderer (or whoever reads it) writes it then.
+    EXPECT_TRUE(c->m_mesh_copy->stale);
+    c->m_mesh_copy->bring_up_to_date();
+    EXPECT_FALSE(c->m_mesh_copy->stale);
     const float T = t * game::help_lib::c_colon_pulsate_speed, A = game::help_lib::c_colon_pulsate_mult;
     const vec3 v = c->m_input_vertices[1];
     const vec3 expected(v.x + A * 0.035f * std::sin(1.5f * T + v.x), v.y + A * 0.025f * std::sin(1.75f * T + v.z),
@@ -122,19 +128,23 @@ TEST_F(Colon, APullMovesNothingBeforeTheFirstGrabAndTheHeldWallAfterIt) {
     c->m_grab_vector = vec3(0, 0, 1);
     c->m_grab_elastic = 0.0f;
     c->step_wall(0.0f, 0.02f);
+    // A grab between a step and its drawing: that step's vertices keep the weights they had.
+    c->compute_grab_weights(vec3(0.0f));
     const std::vector<vec3> unpulled = c->m_ouput_vertices;
     EXPECT_EQ(unpulled[0], vec3(0.0f));
-    c->compute_grab_weights(vec3(0.0f));
     c->step_wall(0.0f, 0.02f);
+    c->displace_vertices();
     EXPECT_NEAR(c->m_ouput_vertices[0].z - unpulled[0].z, 1.0f, 1e-6f);
     EXPECT_NEAR(c->m_ouput_vertices[1].z - unpulled[1].z, 0.5f, 1e-6f);
     EXPECT_NEAR(c->m_ouput_vertices[2].z - unpulled[2].z, 0.0f, 1e-6f);
     // Released, the wall springs back along the elastic curve (here linear down to 0).
     c->m_grab_elastic = 0.5f;
     c->step_wall(0.0f, 0.02f);
+    c->displace_vertices();
     EXPECT_NEAR(c->m_ouput_vertices[0].z - unpulled[0].z, 0.5f, 1e-6f);
     c->m_grab_elastic = 1.0f;
     c->step_wall(0.0f, 0.02f);
+    c->displace_vertices();
     EXPECT_NEAR(c->m_ouput_vertices[0].z - unpulled[0].z, 0.0f, 1e-6f);
 }
 

@@ -182,6 +182,7 @@ TEST_F(Things, AFixedThingAndTheVertexUnderItMoveTogetherAlsoUnderAPull) {
     constexpr size_t v = 640;
     ASSERT_EQ(c->m_input_vertices[v], vec3(2, 0, 0));
     auto together = [&] {
+        c->displace_vertices();  // what the wall draws
         EXPECT_NEAR(glm::length(ear->m_rigidbody->position() - c->m_mesh_copy->positions[v]), 0.0f, 1e-5f);
     };
     frames(30);
