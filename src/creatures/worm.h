@@ -9,7 +9,7 @@
 
 namespace engine {
 class animation;
-class audio_clip;
+struct audio_clip;
 class audio_source;
 }  // namespace engine
 

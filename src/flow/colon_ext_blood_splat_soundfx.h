@@ -10,7 +10,7 @@
 #include "engine/component.h"
 
 namespace engine {
-class audio_clip;
+struct audio_clip;
 class audio_source;
 }  // namespace engine
 

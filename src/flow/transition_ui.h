@@ -26,7 +26,9 @@ public:
     void start() override;
     void update() override;
 
-    // ---- the volumes
+    // ---- the volumes (they call these; the overlay has no collider of its own)
+    using engine::component::on_trigger_enter;
+    using engine::component::on_trigger_exit;
     // The probe entered a volume: close the bars (from open when the overlay was hidden).
     void on_trigger_enter();
     // The probe left: open them again; the overlay hides once they are open.

@@ -25,7 +25,7 @@
 namespace engine {
 class collider;
 class game_object;
-class physics_material;
+struct physics_material;
 class prefab;
 class renderer;
 class rigidbody;

@@ -135,7 +135,7 @@ figure old_lady() {
     f.torso = [dress] {
         mesh m = torso_shape({{0.15f, -0.05f}, {0.15f, 0.12f}, {0.15f, 0.24f}, {0.0f, 0.3f}}, 1.15f, 0.85f, dress);
         // A pattern of small pale flowers.
-        paint(m, [dress](const vec3& _p, const color& _c) {
+        paint(m, [](const vec3& _p, const color& _c) {
             const float k = std::sin(_p.x * 90.0f) * std::sin(_p.y * 80.0f) * std::sin(_p.z * 70.0f);
             return k > 0.55f ? rgb(222, 206, 150) : _c;
         });

@@ -15,7 +15,6 @@ using engine::vec3;
 
 namespace {
 
-constexpr float c_pi = engine::math::pi;
 
 double r4(double _v) { return std::round(_v * 10000.0) / 10000.0; }
 json vec_json(vec3 _v) { return json::array({r4(_v.x), r4(_v.y), r4(_v.z)}); }
