@@ -35,7 +35,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   export LD_PRELOAD=$(IFS=:; echo "${preload[*]}")
   # The QA player's runs play every stage for hours of game time: several times slower under the
   # sanitizers, they would outlast CI. The scripted stage runs cover the same code there.
-  ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -E '^autoplay_(stages|chain)$'
+  ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -E '^autoplay_(stages|stages_left|chain)$'
   # The fuzzers, each one process, run side by side as many at a time as there are jobs.
   mkdir -p build-sanitize/fuzz_findings
   run_fuzzer() {

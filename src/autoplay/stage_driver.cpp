@@ -5,6 +5,7 @@
 
 #include "autoplay/aiming.h"
 #include "autoplay/steering.h"
+#include "creatures/tubby_end.h"
 #include "engine/scene.h"
 #include "flow/level_controller.h"
 #include "probe/grabber.h"
@@ -54,6 +55,11 @@ stage_driver::stage_driver(stage_settings _s) : m_settings(_s), m_rng(_s.m_seed 
 
 bool stage_driver::ends_stage_thing(const thing& _t) const {
     return ends_stage(_t.m_thing_type) || monster_fight::is_remains(&_t);
+}
+
+bool stage_driver::needed_to_end(const thing& _t) const {
+    // The tubby's remains show only once it is burst.
+    return ends_stage_thing(_t) || dynamic_cast<const tubby_end*>(&_t) != nullptr;
 }
 
 bool stage_driver::stage_end_in_the_way(const stage_view& _v, const thing_view& _t) const {
@@ -127,7 +133,10 @@ void stage_driver::play(const stage_view& _v, controls& _c, double _now) {
     for (const thing_view& t : _v.m_things) {
         if (m_seen.insert(t.m_object).second) {
             std::uniform_real_distribution<float> u(0.0f, 1.0f);
-            if (u(m_rng) < m_settings.m_leave) m_left.insert(t.m_object);
+            // What ends the stage is never left: a player who leaves things still wants the
+            // stage over. The draw is made for it all the same, so the others' lots stay put.
+            const bool lot = u(m_rng) < m_settings.m_leave;
+            if (lot && !(t.m_thing && needed_to_end(*t.m_thing))) m_left.insert(t.m_object);
         }
     }
     m_fight.read(_v);

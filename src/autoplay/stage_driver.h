@@ -63,6 +63,8 @@ private:
     // Ends a stage only after its last thing.
     bool kept_for_last(const thing_view& _t) const { return ends_stage(_t.m_kind) || m_fight.is_remains(_t.m_thing); }
     bool ends_stage_thing(const thing& _t) const;
+    // What ends the stage or has to go for it to end (never left alone).
+    bool needed_to_end(const thing& _t) const;
     bool hidden_now(const void* _object, double _now) const;
     // A tool fired now could take a thing that ends the stage before `_t`: it lies on or next
     // to the line of fire.

@@ -5,10 +5,14 @@
 # removed. Stage 1-1 must be cleared completely, with the keyboard and mouse and with a gamepad,
 # and leaving half alone must record about half.
 # New stages are picked up as they are added. Prints the time each one takes.
+# With a third argument "left", every stage is played leaving half of its ailments alone instead:
+# each must still end (through its end trigger or its stage-ending thing, which a player who
+# leaves things still deals with) and with the bad outcome, 71 % removed or less.
 set -u
 source "$(dirname "$0")/stage_support.sh"
 exe="$1"
 src="$2"
+mode="${3:-all}"
 fails=0
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -74,6 +78,19 @@ play() {
 # counts LINE : prints removed, total and those that fell outside the tube, of a stage line
 counts() { sed -E 's/.* removed ([0-9]+)\/([0-9]+) \([0-9]+ left alone, ([0-9]+) outside.*/\1 \2 \3/' "$1"; }
 notes=""
+
+if [ "$mode" = left ]; then
+  while read -r name step; do
+    [ -f "$src/resources/scenes/$name.json" ] || continue
+    play "$name" "$step" left --autoplay-leave 0.5 || continue
+    read -r removed total outside < <(counts "$tmp/left/line")
+    [ $((removed * 100)) -le $((total * 71)) ] ||
+      fail "$name with half left alone: removed $removed of $total, the good outcome"
+    mv "$tmp/left" "$tmp/left_$name"
+  done <<<"$steps"
+  [ "$fails" -eq 0 ] && echo "the autoplay stages test with half left alone passed"
+  exit "$fails"
+fi
 
 while read -r name step; do
   [ -f "$src/resources/scenes/$name.json" ] || continue
