@@ -289,6 +289,10 @@ void prefetch_any(std::type_index type, std::string_view path) {
     workers().queue(j);
 }
 
+bool made_ahead_any(std::type_index type, std::string_view path) {
+    return st().pending.count(key{type, std::string(path)}) > 0;
+}
+
 void prefetch_generated(std::string_view path) {
     const auto a = st().any_thread.find(path);
     if (a == st().any_thread.end()) return;

@@ -71,6 +71,14 @@ void prefetch(std::string_view path) {
 // prefetch() for every type with an any-thread generator at `path` (a scene's field holding a
 // resource path names no type).
 void prefetch_generated(std::string_view path);
+// True from the prefetch that queued `path` for a worker until a load takes it (or the cache is
+// cleared): what a load of it now would take rather than make. Tests use it to see what a
+// scene started without waiting on the workers.
+bool made_ahead_any(std::type_index type, std::string_view path);
+template <class T>
+bool made_ahead(std::string_view path) {
+    return made_ahead_any(std::type_index(typeid(T)), path);
+}
 
 // Registers a generator for resource `path` of type T; it runs lazily on first load, or ahead of
 // it on a worker when it is registered as made on any thread.

@@ -1,5 +1,4 @@
 #include <chrono>
-#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -295,25 +294,17 @@ struct ahead_thing {
     int value = 0;
 };
 std::mutex g_ahead_mutex;
-std::condition_variable g_ahead_ran;
 std::map<std::string, int> g_ahead_runs;
 std::shared_ptr<ahead_thing> make_ahead(const std::string& _path, int _value) {
     {
         std::lock_guard lock(g_ahead_mutex);
         ++g_ahead_runs[_path];
     }
-    g_ahead_ran.notify_all();
     return std::make_shared<ahead_thing>(ahead_thing{_value});
 }
 int ahead_runs(const std::string& _path) {
     std::lock_guard lock(g_ahead_mutex);
     return g_ahead_runs[_path];
-}
-// True once the generator of `_path` has run, on whatever thread; the bound only stops a
-// broken build from hanging the suite.
-bool wait_until_made(const std::string& _path) {
-    std::unique_lock lock(g_ahead_mutex);
-    return g_ahead_ran.wait_for(lock, std::chrono::seconds(30), [&] { return g_ahead_runs[_path] > 0; });
 }
 void register_ahead(const std::string& _path, int _value,
                     resources::made_on _where = resources::made_on::any_thread) {
@@ -327,19 +318,22 @@ const resources::registrar s_ahead{[] {
 TEST(Resources, ResourcesMadeAheadAreMadeOnceAndTakenByTheirLoad) {
     resources::clear_cache();
     g_ahead_runs.clear();
-    // Made on a worker before anyone loads it; the load takes that one.
+    // Handed to the workers before anyone loads it; the load takes that one, made or not yet.
     resources::prefetch<ahead_thing>("ahead/a");
-    ASSERT_TRUE(wait_until_made("ahead/a"));
+    EXPECT_TRUE(resources::made_ahead<ahead_thing>("ahead/a"));
     auto a = resources::load<ahead_thing>("ahead/a");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->value, 1);
+    EXPECT_FALSE(resources::made_ahead<ahead_thing>("ahead/a")) << "the load took it";
     // A cached resource is not made again ahead: the next load still finds the same one.
     resources::prefetch<ahead_thing>("ahead/a");
+    EXPECT_FALSE(resources::made_ahead<ahead_thing>("ahead/a"));
     EXPECT_EQ(resources::load<ahead_thing>("ahead/a"), a);
     EXPECT_EQ(ahead_runs("ahead/a"), 1);
     // Asked for at once, begun or not: made once, whoever makes it.
     resources::prefetch<ahead_thing>("ahead/b");
     resources::prefetch<ahead_thing>("ahead/b");
+    EXPECT_TRUE(resources::made_ahead<ahead_thing>("ahead/b"));
     ASSERT_NE(resources::load<ahead_thing>("ahead/b"), nullptr);
     EXPECT_EQ(ahead_runs("ahead/b"), 1);
     // A generator registered anew wins over what the old one was making.
@@ -349,6 +343,7 @@ TEST(Resources, ResourcesMadeAheadAreMadeOnceAndTakenByTheirLoad) {
     // Clearing the cache drops what is being made; the next load makes it afresh.
     resources::prefetch<ahead_thing>("ahead/b");
     resources::clear_cache();
+    EXPECT_FALSE(resources::made_ahead<ahead_thing>("ahead/b"));
     resources::prefetch<ahead_thing>("ahead/a");
     resources::clear_cache();
     auto again = resources::load<ahead_thing>("ahead/a");
@@ -359,6 +354,9 @@ TEST(Resources, ResourcesMadeAheadAreMadeOnceAndTakenByTheirLoad) {
     resources::prefetch<made_thing>("test/made");
     resources::prefetch<ahead_thing>("ahead/here_only");
     resources::prefetch<ahead_thing>("ahead/missing");
+    EXPECT_FALSE(resources::made_ahead<made_thing>("test/made"));
+    EXPECT_FALSE(resources::made_ahead<ahead_thing>("ahead/here_only"));
+    EXPECT_FALSE(resources::made_ahead<ahead_thing>("ahead/missing"));
     EXPECT_EQ(resources::load<ahead_thing>("ahead/missing"), nullptr);
     resources::clear_cache();
     EXPECT_EQ(g_made, made_before);
@@ -373,8 +371,13 @@ TEST(Resources, ASceneStartsWhatItsObjectsAndTheirTemplatesName) {
     scene_loader::prefetch_objects(json::parse(R"({ "objects": [
         { "name": "a", "components": [ { "type": "test_recorder", "m_label": "ahead/in_scene" } ] },
         { "template": "templates/engine_test_ahead" } ] })"));
-    EXPECT_TRUE(wait_until_made("ahead/in_scene"));
-    EXPECT_TRUE(wait_until_made("ahead/in_template"));
+    EXPECT_TRUE(resources::made_ahead<ahead_thing>("ahead/in_scene"));
+    EXPECT_TRUE(resources::made_ahead<ahead_thing>("ahead/in_template"));
+    // Each is made once, by a worker or by the load that takes it.
+    EXPECT_NE(resources::load<ahead_thing>("ahead/in_scene"), nullptr);
+    EXPECT_NE(resources::load<ahead_thing>("ahead/in_template"), nullptr);
+    EXPECT_EQ(ahead_runs("ahead/in_scene"), 1);
+    EXPECT_EQ(ahead_runs("ahead/in_template"), 1);
     resources::clear_cache();
 }
 
