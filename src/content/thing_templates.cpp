@@ -132,10 +132,13 @@ json thing_template(const game::thing_kind& _kind) {
     if (t.m_scale != 1.0f) o["scale"] = vec(t.m_scale, t.m_scale, t.m_scale);
     const bool flies_loose = _kind.has(col::loose) || _kind.has(col::pluck);
     const double min_size = flies_loose && t.m_shape == col::collider_shape::box ? c_min_loose_box_size : 0.02;
-    o["components"] = json::array({body(!_kind.has(col::loose)), collider(name, t.m_shape, min_size), renderer(name)});
+    // The door's collider is its leaf's (below): the frame round the opening stops nothing.
+    const bool door = name == "door";
+    o["components"] = door ? json::array({body(true), renderer(name)})
+                           : json::array({body(!_kind.has(col::loose)), collider(name, t.m_shape, min_size), renderer(name)});
     if (!t.m_component.empty()) o["components"].push_back(component(t.m_component));
     // The door times its swing by its creak, which it plays from its own source.
-    if (name == "door") {
+    if (door) {
         json creak = component("audio_source");
         creak["clip"] = "sounds/door_creak";
         o["components"].push_back(std::move(creak));
@@ -154,6 +157,8 @@ json thing_template(const game::thing_kind& _kind) {
                     components.push_back(body(true));
                     components.push_back(collider(part.model, col::collider_shape::box));
                 }
+                // The door's leaf carries the door's collider, so it swings open with the leaf.
+                if (part.object_name == "door_loc") components.push_back(collider(part.model, col::collider_shape::box));
                 components.push_back(renderer(part.model));
                 c["components"] = std::move(components);
             }

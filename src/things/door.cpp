@@ -63,8 +63,11 @@ void door::update() {
     const engine::quat open = engine::math::euler(engine::vec3(0.0f, c_open_angle, 0.0f));
     if (m_door_tr) m_door_tr->set_local_rotation(engine::math::nlerp(closed, open, p));
     if (engine::math::approximately(p, 1.0f)) {
+        // The collider is the leaf's, on "door_loc", so it swung open with it.
         object().set_layer(help_lib::c_physics_layer_default);
-        if (auto* box = object().get_component<engine::box_collider>()) box->set_size({1.0f, 1.0f, 0.1f});
+        for (engine::game_object* go : m_obstruction_gos) go->set_layer(help_lib::c_physics_layer_default);
+        auto* box = m_collider.empty() ? nullptr : dynamic_cast<engine::box_collider*>(m_collider.front());
+        if (box) box->set_size({1.0f, 1.0f, 0.1f});
         m_animate_door = false;
     }
 }

@@ -58,7 +58,46 @@ TEST_F(doors, TheDoorSwingsOpenInExactlyItsCreaksLengthAndStopsBlocking) {
     const engine::quat open = engine::math::euler(engine::vec3(0.0f, -135.0f, 0.0f));
     EXPECT_GT(std::abs(glm::dot(d->m_door_tr->local_rotation(), open)), 0.99999f);
     EXPECT_EQ(d->object().layer(), 0) << "an open door no longer stops the tools";
-    EXPECT_EQ(d->object().get_component<engine::box_collider>()->size(), engine::vec3(1.0f, 1.0f, 0.1f));
+    ASSERT_FALSE(d->m_collider.empty());
+    auto* box = dynamic_cast<engine::box_collider*>(d->m_collider.front());
+    ASSERT_NE(box, nullptr) << "the door's first collider is a box";
+    EXPECT_EQ(box->size(), engine::vec3(1.0f, 1.0f, 0.1f));
+}
+
+// Through the middle of the doorway along the door's own forward axis, from two units before it:
+// how many of the door's colliders a ray meets, and whether a probe-sized ball gets through.
+TEST_F(doors, TheClosedDoorStopsRaysAndBodiesInItsDoorwayAndTheOpenedOneLetsThemThrough) {
+    game::door* d = add_door();
+    const engine::transform& t = d->get_transform();
+    const engine::vec3 ahead = t.forward();
+    const engine::vec3 before = t.position() - ahead * 2.0f;
+    const auto door_hits = [&] {
+        int n = 0;
+        for (const engine::raycast_hit& h : engine::physics::raycast_all({before, ahead}, 4.0f))
+            if (h.hit_collider->object().get_component_in_parent<game::door>() == d) ++n;
+        return n;
+    };
+    const auto ball_gets_through = [&] {
+        game_object* ball = game_object::create("probe_ball");
+        ball->get_transform().set_position(before);
+        ball->add_component<engine::sphere_collider>()->set_radius(0.25f);
+        auto* rb = ball->add_component<engine::rigidbody>();
+        rb->set_use_gravity(false);
+        rb->set_velocity(ahead * 3.0f);
+        step(90);
+        const float past = glm::dot(ball->get_transform().position() - t.position(), ahead);
+        engine::destroy(ball);
+        step();
+        return past > 1.0f;
+    };
+    EXPECT_GT(door_hits(), 0) << "the closed leaf fills the doorway";
+    EXPECT_FALSE(ball_gets_through());
+
+    d->on_triggered();
+    ASSERT_GT(step_until([&] { return !d->m_animate_door; }, 600), 0);
+    step();
+    EXPECT_EQ(door_hits(), 0) << "the leaf swung aside with its collider";
+    EXPECT_TRUE(ball_gets_through());
 }
 
 TEST_F(doors, HalfWayThroughTheCreakTheLeafIsHalfOpen) {
