@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <future>
@@ -65,7 +66,9 @@ quat to_glm(const btQuaternion& q) {
 }
 btTransform to_bt(const vec3& p, const quat& q) { return btTransform(to_bt(glm::normalize(q)), to_bt(p)); }
 bool same_transform(const btTransform& a, const btTransform& b) {
-    return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+    if (!(a.getOrigin() == b.getOrigin())) return false;
+    // Equal bases give equal rotations: only different ones are worth converting.
+    return a.getBasis() == b.getBasis() || a.getRotation() == b.getRotation();
 }
 
 // The world pose of a collider: its object's pose with the centre offset applied.
@@ -85,6 +88,56 @@ float damping_for(float drag, float dt) {
 }
 
 enum object_kind : int { kind_body = 1, kind_static = 2, kind_trigger = 3 };
+
+// The same bits, padding included: what Bullet computes from them comes out the same.
+template <class T>
+bool same_bits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// A Bullet body that remembers its last kinematic save made standing still: the velocities
+// Bullet worked out from a pose that had not moved.
+struct noted_body final : btRigidBody {
+    using btRigidBody::btRigidBody;
+    bool m_still = false;
+    btScalar m_still_dt = 0;
+    btTransform m_still_pose;
+    btVector3 m_still_linear, m_still_angular;
+};
+
+// Bullet's world, but a kinematic body that stands where it stood at its last save, with the
+// velocities that save gave it, is not saved again: the save would work out the same velocities
+// from the same two poses (500 wall-fixed things at rest cost a rotation difference each a step).
+class stepping_world final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void saveKinematicState(btScalar dt) override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* rb = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!rb || rb->getActivationState() == ISLAND_SLEEPING || !rb->isKinematicObject()) continue;
+            auto& b = static_cast<noted_body&>(*rb);
+            const btTransform& pose = b.getWorldTransform();
+            if (b.m_still && b.m_still_dt == dt && same_bits(pose, b.m_still_pose) &&
+                same_bits(b.getInterpolationWorldTransform(), b.m_still_pose) &&
+                same_bits(b.getLinearVelocity(), b.m_still_linear) &&
+                same_bits(b.getInterpolationLinearVelocity(), b.m_still_linear) &&
+                same_bits(b.getAngularVelocity(), b.m_still_angular) &&
+                same_bits(b.getInterpolationAngularVelocity(), b.m_still_angular))
+                continue;
+            const bool still = same_bits(pose, b.getInterpolationWorldTransform());
+            b.saveKinematicState(dt);
+            b.m_still = still;
+            if (still) {
+                b.m_still_dt = dt;
+                b.m_still_pose = pose;
+                b.m_still_linear = b.getLinearVelocity();
+                b.m_still_angular = b.getAngularVelocity();
+            }
+        }
+    }
+};
 
 // The broadphase makes a pair only where the solver can use it: the layers must collide, and at
 // least one side must be a dynamic body. Two colliders nobody pushes (static ones and kinematic
@@ -124,6 +177,16 @@ struct collider_record {
     float m_min_extent = 0.0f;  // half of the smallest dimension (continuous collision)
     uint64_t m_seen_change = ~0ull;
     btTransform m_local_in_body = btTransform::getIdentity();
+    // A trigger standing still: what each object it was tested against touched, at the pose the
+    // object had then (contact indexes), while the trigger stands at m_notes_pose and no shape
+    // in the world changed (m_notes_version).
+    struct contact_note {
+        btTransform m_pose;
+        std::vector<int> m_hits;
+    };
+    std::unordered_map<const btCollisionObject*, contact_note> m_notes;
+    btTransform m_notes_pose = btTransform::getIdentity();
+    uint64_t m_notes_version = ~0ull;
 };
 
 struct body_record {
@@ -256,7 +319,7 @@ private:
     btCollisionDispatcher m_dispatcher;
     btDbvtBroadphase m_broadphase;
     btSequentialImpulseConstraintSolver m_solver;
-    btDiscreteDynamicsWorld m_world;
+    stepping_world m_world;
 
     std::vector<std::unique_ptr<body_record>> m_bodies;
     std::vector<std::unique_ptr<collider_record>> m_colliders;
@@ -282,6 +345,9 @@ private:
     std::vector<collider_record*> m_entering_statics;
     uint64_t m_next_id = 0;
     uint64_t m_settings_version = 0;
+    // Moves on whenever an object enters or leaves, or a shape, flag or filter changes: what a
+    // trigger noted about its contacts holds only while it stays.
+    uint64_t m_shapes_version = 0;
     uint64_t m_steps = 0;
     bool m_structure_dirty = true;
     bool m_in_sync = false;
@@ -361,6 +427,7 @@ bullet_world& bullet_world::get() {
 
 void bullet_world::add_body(rigidbody& rb) {
     if (rb.m_record) return;
+    ++m_shapes_version;
     auto rec = std::make_unique<body_record>();
     rec->m_id = ++m_next_id;
     rec->m_comp = &rb;
@@ -369,7 +436,7 @@ void bullet_world::add_body(rigidbody& rb) {
     btRigidBody::btRigidBodyConstructionInfo info(rb.m_is_kinematic ? 0.0f : rb.m_mass, nullptr,
                                                   rec->m_compound.get());
     info.m_startWorldTransform = to_bt(t.position(), t.rotation());
-    rec->m_body = std::make_unique<btRigidBody>(info);
+    rec->m_body = std::make_unique<noted_body>(info);
     rec->m_body->setUserIndex(kind_body);
     rec->m_body->setUserPointer(nullptr);
     rec->m_body->setSleepingThresholds(0.05f, 0.05f);
@@ -391,6 +458,7 @@ void bullet_world::add_body(rigidbody& rb) {
 void bullet_world::remove_body(rigidbody& rb) {
     body_record* b = rb.m_record;
     if (!b) return;
+    ++m_shapes_version;
     rb.m_velocity = to_glm(b->m_body->getLinearVelocity());
     rb.m_angular_velocity = to_glm(b->m_body->getAngularVelocity());
     remove_from_world(*b);
@@ -432,6 +500,7 @@ void bullet_world::add_collider(collider& c) {
 void bullet_world::remove_collider(collider& c) {
     collider_record* r = c.m_record;
     if (!r) return;
+    ++m_shapes_version;
     detach(*r);
     m_overlaps.drop(r->m_id);
     m_collider_by_id.erase(r->m_id);
@@ -526,6 +595,7 @@ void physics_detail::start_mesh_tree(const mesh& _mesh, vec3 _scale) {
 }
 
 void bullet_world::build_shape(collider_record& c) {
+    ++m_shapes_version;
     if (c.m_shape) m_retired_shapes.push_back(std::move(c.m_shape));
     if (c.m_triangles) m_retired_meshes.push_back(std::move(c.m_triangles));
     c.m_shape_dirty = false;
@@ -585,6 +655,7 @@ void bullet_world::build_shape(collider_record& c) {
 
 void bullet_world::detach(collider_record& c) {
     if (!c.m_attached) return;
+    ++m_shapes_version;
     c.m_attached = false;
     // Overlaps outlive a re-placement (a layer or shape change): the next step's test decides
     // whether they go on.
@@ -615,6 +686,7 @@ void bullet_world::detach(collider_record& c) {
 
 void bullet_world::attach(collider_record& c) {
     if (c.m_attached || !c.m_shape) return;
+    ++m_shapes_version;
     c.m_attached = true;
     if (c.m_trigger) {
         c.m_object = std::make_unique<btCollisionObject>();
@@ -662,6 +734,7 @@ void bullet_world::add_to_world(body_record& b) {
 }
 
 void bullet_world::apply_membership_changes() {
+    if (!m_leaving.empty() || !m_entering_statics.empty() || !m_entering_bodies.empty()) ++m_shapes_version;
     if (!m_leaving.empty()) {
         std::sort(m_leaving.begin(), m_leaving.end(),
                   [](const leaving_object& a, const leaving_object& b) { return a.m_id < b.m_id; });
@@ -714,6 +787,7 @@ void bullet_world::apply_membership_changes() {
 }
 
 void bullet_world::apply_body_settings(body_record& b) {
+    ++m_shapes_version;
     rigidbody& rb = *b.m_comp;
     btRigidBody& body = *b.m_body;
     // Bullet wants a body out of the world while its kind, mass or filter changes.
@@ -786,6 +860,7 @@ void bullet_world::apply_body_settings(body_record& b) {
 }
 
 void bullet_world::rebuild_compound(body_record& b) {
+    ++m_shapes_version;
     b.m_compound_dirty = false;
     b.m_children.clear();
     for (auto& c : m_colliders)
@@ -839,6 +914,7 @@ void bullet_world::push_transform(body_record& b) {
 }
 
 void bullet_world::refilter_all() {
+    ++m_shapes_version;
     m_settings_version = settings().m_version;
     m_world.setGravity(to_bt(settings().m_gravity));
     for (auto& c : m_colliders)
@@ -969,18 +1045,37 @@ struct trigger_contact_callback : btCollisionWorld::ContactResultCallback {
     // A static trigger never reports static colliders: they are not even tested (the colon's
     // whole mesh would be, triangle by triangle).
     bool m_skip_static = false;
-    std::vector<std::pair<const btCollisionObject*, int>> m_hits;
+    mutable std::vector<std::pair<const btCollisionObject*, int>> m_hits;
+    // The trigger's notes, when it stands still: an object noted at the pose it has now touches
+    // what it touched then, untested; another is tested and noted.
+    std::unordered_map<const btCollisionObject*, collider_record::contact_note>* m_notes = nullptr;
+    mutable collider_record::contact_note* m_noting = nullptr;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
         if (m_skip_static && o->getUserIndex() == kind_static) return false;
-        return (uint32_t(proxy->m_collisionFilterGroup) & m_layer_mask) != 0;
+        if ((uint32_t(proxy->m_collisionFilterGroup) & m_layer_mask) == 0) return false;
+        m_noting = nullptr;
+        if (!m_notes) return true;
+        auto [it, fresh] = m_notes->try_emplace(o);
+        collider_record::contact_note& note = it->second;
+        if (!fresh && same_bits(note.m_pose, o->getWorldTransform())) {
+            for (int index : note.m_hits) m_hits.emplace_back(o, index);
+            return false;
+        }
+        note.m_pose = o->getWorldTransform();
+        note.m_hits.clear();
+        m_noting = &note;
+        return true;
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0.0f) return 0;
-        if (w0->getCollisionObject() == m_trigger) m_hits.emplace_back(w1->getCollisionObject(), index1);
-        else m_hits.emplace_back(w0->getCollisionObject(), index0);
+        const bool first_is_trigger = w0->getCollisionObject() == m_trigger;
+        const btCollisionObject* other = first_is_trigger ? w1->getCollisionObject() : w0->getCollisionObject();
+        const int index = first_is_trigger ? index1 : index0;
+        m_hits.emplace_back(other, index);
+        if (m_noting) m_noting->m_hits.push_back(index);
         return 0;
     }
 };
@@ -1013,6 +1108,16 @@ void bullet_world::update_triggers() {
         cb.m_trigger = c->m_object.get();
         cb.m_layer_mask = valid_layer(c->m_layer) ? settings().m_matrix[c->m_layer] : 0u;
         cb.m_skip_static = c->m_owner == nullptr;
+        // Notes are kept while the trigger stands still and nothing in the world changed shape;
+        // a trigger that moves starts noting the step after it stops.
+        const btTransform& pose = c->m_object->getWorldTransform();
+        if (c->m_notes_version == m_shapes_version && same_bits(pose, c->m_notes_pose)) {
+            cb.m_notes = &c->m_notes;
+        } else {
+            c->m_notes.clear();
+            c->m_notes_version = m_shapes_version;
+            c->m_notes_pose = pose;
+        }
         m_world.contactTest(c->m_object.get(), cb);
         for (auto [obj, index] : cb.m_hits) {
             collider_record* other = collider_of(obj, index);

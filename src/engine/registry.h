@@ -165,6 +165,11 @@ struct component_type {
     std::type_index type = std::type_index(typeid(void));
     std::function<std::unique_ptr<component>()> create;
     std::vector<field_desc> fields;
+    // Whether the type has its own update(), fixed_update() and late_update(): the frame's walks
+    // pass over components whose callback is the empty default.
+    bool has_update = true;
+    bool has_fixed_update = true;
+    bool has_late_update = true;
     const field_desc* find_field(std::string_view n) const;
 };
 
@@ -249,6 +254,10 @@ struct component_registrar {
         t->order = order;
         t->type = std::type_index(typeid(T));
         t->create = [] { return std::unique_ptr<component>(new T()); };
+        // `&T::f` names component's own member unless T or a base between declares f.
+        t->has_update = !std::is_same_v<decltype(&T::update), void (component::*)()>;
+        t->has_fixed_update = !std::is_same_v<decltype(&T::fixed_update), void (component::*)()>;
+        t->has_late_update = !std::is_same_v<decltype(&T::late_update), void (component::*)()>;
         if (describe) {
             fields<T> f(*t);
             describe(f);

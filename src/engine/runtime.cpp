@@ -28,6 +28,8 @@ bool runs_before(const component* a, const component* b) {
     const int oa = a->type().order, ob = b->type().order;
     return oa != ob ? oa < ob : a->creation_index() < b->creation_index();
 }
+// The type has its own callback of this kind (the default one does nothing).
+bool calls(const component* c, bool component_type::*has) { return c->type().*has; }
 }  // namespace
 
 const std::vector<component*>& runtime::impl::sorted_components() {
@@ -108,6 +110,7 @@ void runtime::each_system(F&& f) {
 void runtime::on_component_added(component& c) {
     c.m_creation_index = ++m_impl->creation_counter;
     m_impl->added.push_back(&c);
+    m_impl->starts_pending = true;
     if (c.object().active_in_hierarchy()) {
         c.m_awoken = true;
         c.awake();
@@ -127,6 +130,7 @@ void runtime::activate_hierarchy(game_object& root) { activate_roots({&root}); }
 
 void runtime::activate_roots(const std::vector<game_object*>& roots) {
     // Collect the components of the objects that become active, then wake them in execution order.
+    m_impl->starts_pending = true;
     std::vector<component*> woken;
     std::function<void(game_object&, bool)> walk = [&](game_object& o, bool pa) {
         const bool now = pa && o.m_active_self;
@@ -172,6 +176,7 @@ void runtime::deactivate_hierarchy(game_object& root) {
 }
 
 void runtime::component_enabled_changed(component& c) {
+    m_impl->starts_pending = true;
     if (!c.object().active_in_hierarchy() || c.m_destroy_pending) return;
     if (c.m_enabled && !c.m_enabled_called) {
         if (!c.m_awoken) {
@@ -277,7 +282,8 @@ void runtime::run_fixed_steps() {
         rt.in_fixed = true;
         run_starts();
         for (component* c : rt.sorted_components())
-            if (c && c->m_started && c->is_active_and_enabled()) c->fixed_update();
+            if (c && c->m_started && calls(c, &component_type::has_fixed_update) && c->is_active_and_enabled())
+                c->fixed_update();
         each_system([&](system& s) { s.fixed_step(*this, rt.fixed_step); });
         rt.in_fixed = false;
     }
@@ -285,6 +291,9 @@ void runtime::run_fixed_steps() {
 }
 
 void runtime::run_starts() {
+    if (!m_impl->starts_pending) return;
+    // What this walk's starts add or enable sets it again.
+    m_impl->starts_pending = false;
     for (component* c : m_impl->sorted_components())
         if (c && !c->m_started && c->is_active_and_enabled()) {
             c->m_started = true;
@@ -294,7 +303,7 @@ void runtime::run_starts() {
 
 void runtime::run_updates() {
     for (component* c : m_impl->sorted_components())
-        if (c && c->m_started && c->is_active_and_enabled()) c->update();
+        if (c && c->m_started && calls(c, &component_type::has_update) && c->is_active_and_enabled()) c->update();
 }
 
 void runtime::run_routines() { m_impl->resume_routines(); }
@@ -305,7 +314,8 @@ void runtime::run_animation() {
 
 void runtime::run_late_updates() {
     for (component* c : m_impl->sorted_components())
-        if (c && c->m_started && c->is_active_and_enabled()) c->late_update();
+        if (c && c->m_started && calls(c, &component_type::has_late_update) && c->is_active_and_enabled())
+            c->late_update();
 }
 
 void runtime::run_ui_events() {

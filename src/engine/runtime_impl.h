@@ -43,6 +43,9 @@ struct runtime::impl {
     std::vector<component*> added;
     bool has_holes = false;
     uint64_t creation_counter = 0;
+    // Something may have become ready to start (a component added or enabled, an object
+    // activated) since the last walk of starts: until then that walk finds nothing to do.
+    bool starts_pending = true;
 
     // ---- routines
     std::vector<routine_entry> routines;
