@@ -346,6 +346,68 @@ TEST_F(Physics, StaticTriggerInTheTubeSeesDynamicAndKinematicBodiesButNotTheWall
     EXPECT_EQ(spy->m_events, (std::vector<std::string>{"enter:faller", "exit:faller", "enter:rider"}));
 }
 
+// A trigger and a body that both stand still: what changes without a move still reports. A
+// collider (the body's or the trigger's) grown into the other enters and shrunk back exits, a
+// body put back where it touched before enters again, and the trigger moved onto a body that
+// stands still enters.
+TEST_F(Physics, StillTriggerSeesShapeChangesReturnsAndItsOwnMove) {
+    game_object* volume = box("volume", {0, 0, 0}, {1, 1, 1});
+    volume->get_component<box_collider>()->set_trigger(true);
+    auto* spy = volume->add_component<trigger_spy>();
+    game_object* post = box("post", {1, 0, 0}, {0.2f, 0.2f, 0.2f});
+    auto* rb = post->add_component<rigidbody>();
+    rb->set_kinematic(true);
+    game_object* stone = box("stone", {0, 4, 0}, {0.2f, 0.2f, 0.2f});
+    stone->add_component<rigidbody>()->set_kinematic(true);
+    using events = std::vector<std::string>;
+    steps(5);
+    ASSERT_TRUE(spy->m_events.empty());
+    post->get_component<box_collider>()->set_size({1.4f, 0.2f, 0.2f});
+    steps(3);
+    EXPECT_EQ(spy->m_events, (events{"enter:post"}));
+    post->get_component<box_collider>()->set_size({0.2f, 0.2f, 0.2f});
+    steps(3);
+    EXPECT_EQ(spy->m_events, (events{"enter:post", "exit:post"}));
+    // The trigger grown over the post, then shrunk to stop just short of it (near enough for
+    // the broadphase to offer the pair).
+    volume->get_component<box_collider>()->set_size({2.4f, 1, 1});
+    steps(3);
+    volume->get_component<box_collider>()->set_size({1.74f, 1, 1});
+    steps(3);
+    EXPECT_EQ(spy->m_events, (events{"enter:post", "exit:post", "enter:post", "exit:post"}));
+    volume->get_component<box_collider>()->set_size({1, 1, 1});
+    spy->m_events.clear();
+    for (int round = 0; round < 2; ++round) {
+        rb->set_position({0.5f, 0, 0});
+        steps(3);
+        rb->set_position({1, 0, 0});
+        steps(3);
+    }
+    EXPECT_EQ(spy->m_events, (events{"enter:post", "exit:post", "enter:post", "exit:post"}));
+    spy->m_events.clear();
+    volume->get_transform().set_position({0, 4, 0});
+    steps(3);
+    EXPECT_EQ(spy->m_events, (events{"enter:stone"}));
+}
+
+// A kinematic body's velocity is its move over the step: at rest it has none, even after code
+// gave it one, and moving again gives it the move's.
+TEST_F(Physics, KinematicBodyAtRestTakesItsVelocityFromItsMoveNotFromCode) {
+    game_object* post = box("post", {0, 0, 0}, {1, 1, 1});
+    auto* rb = post->add_component<rigidbody>();
+    rb->set_kinematic(true);
+    steps(5);
+    EXPECT_NEAR(glm::length(rb->velocity()), 0.0f, 1e-5f);
+    rb->set_velocity({5, 0, 0});
+    steps(1);
+    EXPECT_NEAR(glm::length(rb->velocity()), 0.0f, 1e-5f);
+    rb->set_position({0.03f, 0, 0});
+    steps(1);
+    EXPECT_NEAR(rb->velocity().x, 1.5f, 0.01f);
+    steps(3);
+    EXPECT_NEAR(glm::length(rb->velocity()), 0.0f, 1e-5f);
+}
+
 // Switching kind re-makes the body's broadphase pairs: a kinematic body turned dynamic lands on
 // the floor below it rather than falling through, a dynamic one turned kinematic is found by a
 // ray where it was just moved, and a trigger around it keeps one overlap throughout.
