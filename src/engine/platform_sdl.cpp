@@ -375,6 +375,7 @@ bool has_gl_context() { return s_state.m_context != nullptr; }
 int width() { return s_state.m_width; }
 int height() { return s_state.m_height; }
 bool fullscreen() { return s_state.m_fullscreen; }
+bool size_locked() { return s_state.m_config.m_size_locked; }
 
 void set_resolution(int _width, int _height, bool _fullscreen) {
     _width = std::max(1, _width);

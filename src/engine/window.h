@@ -69,6 +69,9 @@ bool fullscreen();
 // Changes the window's size and full-screen state (full screen uses the display's resolution).
 // A size locked by the configuration (--windowed, or an offscreen run) stays as it is.
 void set_resolution(int _width, int _height, bool _fullscreen);
+// True when the configuration fixed the size for the run (--windowed, or an offscreen run):
+// width() and height() are then the size asked for, whatever set_resolution is told later.
+bool size_locked();
 
 // ---- pacing
 // Vertical sync: 0 off, 1 on (values above 1 count as on).

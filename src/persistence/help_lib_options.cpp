@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "core/help_lib_constants.h"
 #include "core/help_lib_display.h"
 #include "engine/files.h"
 #include "engine/render.h"
+#include "engine/window.h"
 #include "persistence/game_options.h"
 
 namespace game {
@@ -24,14 +26,27 @@ float help_lib::get_invert_x() { return game_options::s_invert_x != 0 ? -1.0f : 
 float help_lib::get_invert_y() { return game_options::s_invert_y != 0 ? -1.0f : 1.0f; }
 language_type help_lib::get_current_language() { return static_cast<language_type>(game_options::s_language); }
 
+namespace {
+
+// The window size the targets keep the shape of: the options', unless this run fixed the
+// window's own (a size on the command line, or an offscreen frame), which the options cannot
+// change: a target of the options' shape would be stretched over it.
+std::pair<int, int> target_window_size() {
+    if (engine::window::size_locked() && engine::window::width() > 0 && engine::window::height() > 0)
+        return {engine::window::width(), engine::window::height()};
+    return {game_options::s_window_width, game_options::s_window_height};
+}
+
+}  // namespace
+
 void help_lib::resize_3d_render_texture(engine::camera* _cam_3d, engine::raw_image* _raw_image_3d) {
-    help_lib_display::resize_render_texture(_cam_3d, _raw_image_3d, game_options::s_window_width,
-                                            game_options::s_window_height, c_3d_render_height);
+    const auto [w, h] = target_window_size();
+    help_lib_display::resize_render_texture(_cam_3d, _raw_image_3d, w, h, c_3d_render_height);
 }
 
 void help_lib::resize_2d_render_texture(engine::camera* _cam_2d, engine::raw_image* _raw_image_2d) {
-    help_lib_display::resize_render_texture(_cam_2d, _raw_image_2d, game_options::s_window_width,
-                                            game_options::s_window_height, c_2d_render_height);
+    const auto [w, h] = target_window_size();
+    help_lib_display::resize_render_texture(_cam_2d, _raw_image_2d, w, h, c_2d_render_height);
 }
 
 std::filesystem::path help_lib::create_screenshot_path() {

@@ -24,7 +24,8 @@ float get_invert_y();
 language_type get_current_language();
 
 // New 480-line (576-line) targets for the camera and its raw image at the options' window
-// size; the replaced target is destroyed unless it is a scene asset.
+// size (the window's own when the run fixed it: --windowed, or offscreen); the replaced target
+// is destroyed unless it is a scene asset.
 void resize_3d_render_texture(engine::camera* _cam_3d, engine::raw_image* _raw_image_3d);
 void resize_2d_render_texture(engine::camera* _cam_2d, engine::raw_image* _raw_image_2d);
 // "<data folder>/screen_<|hash of the local date and time|>_<language name>.png".

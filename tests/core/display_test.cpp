@@ -143,6 +143,34 @@ TEST_F(Display, ThreeAndTwoDResizesUseTheirHeightsAndTheOptionsWindowSize) {
     EXPECT_FALSE(before->destroyed());
 }
 
+// A run that fixed its window (--windowed 1920x1080 with no options file, whose full-screen
+// default takes a 4:3 desktop) keeps that window's shape in its targets, not the options'.
+TEST_F(Display, ARunWithAFixedWindowSizeShapesTheTargetsAfterThatWindow) {
+    window::config cfg;
+    cfg.m_width = 1920;
+    cfg.m_height = 1080;
+    cfg.m_size_locked = true;
+    std::string error;
+    auto platform = window::create_platform(cfg, &error);
+    ASSERT_NE(platform, nullptr) << error;
+    rt().add_system(std::move(platform));
+    ASSERT_TRUE(window::size_locked());
+    game::game_options::s_window_width = 1024;
+    game::game_options::s_window_height = 768;
+    game_object* c3 = make("3d_camera");
+    auto* cam3 = c3->add_component<camera>();
+    cam3->m_target = resources::load<render_texture>("render_textures/3d_low");
+    game_object* c2 = make("2d_camera");
+    auto* cam2 = c2->add_component<camera>();
+    cam2->m_target = resources::load<render_texture>("render_textures/2d_low");
+    help_lib::resize_2d_render_texture(cam2, nullptr);
+    help_lib::resize_3d_render_texture(cam3, nullptr);
+    EXPECT_EQ(cam3->target_texture()->width(), 853);
+    EXPECT_EQ(cam3->target_texture()->height(), 480);
+    EXPECT_EQ(cam2->target_texture()->width(), 1024);
+    EXPECT_EQ(cam2->target_texture()->height(), 576);
+}
+
 TEST_F(Display, DuplicateModesCollapseKeepingTheFirstAndTheOrder) {
     using m = window::display_mode;
     const std::vector<m> platform = {{1280, 720, 60}, {1280, 720, 75}, {1920, 1080, 60}};
