@@ -71,7 +71,8 @@ enum class force_mode {
 // A rigid body: the physics simulation moves its scene object.
 // Scene fields: "mass" (1), "drag" (0), "angular_drag" (0.05), "use_gravity" (true),
 // "is_kinematic" (false), "freeze_rotation" (false: all three axes), "freeze_rotation_x/y/z",
-// "freeze_position_x/y/z", "continuous" (true: swept collision against fast motion).
+// "freeze_position_x/y/z", "continuous" (true: swept collision against fast motion), "solid"
+// (true; false: it touches no other body, see set_solid).
 class rigidbody : public component {
 public:
     rigidbody();
@@ -97,6 +98,11 @@ public:
     void set_freeze_position_axes(bool _x, bool _y, bool _z);
     bool continuous() const { return m_continuous; }
     void set_continuous(bool _continuous);
+    // A body that is not solid neither pushes nor is pushed by anything (bodies or static
+    // colliders), while ray casts and trigger volumes still see its colliders: a mark on the
+    // wall that tools aim at but nothing bumps into.
+    bool solid() const { return m_solid; }
+    void set_solid(bool _solid);
 
     // ---- pose (the physics position and rotation)
     vec3 position() const;
@@ -140,6 +146,7 @@ private:
     bool m_use_gravity = true;
     bool m_is_kinematic = false;
     bool m_continuous = true;
+    bool m_solid = true;
     bool m_freeze_rotation[3] = {false, false, false};
     bool m_freeze_position[3] = {false, false, false};
     // Motion kept while the body is not in the world (inactive object), and handed to it when

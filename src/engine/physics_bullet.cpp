@@ -855,7 +855,9 @@ void bullet_world::apply_body_settings(body_record& b) {
         if (valid_layer(c->m_layer)) mask |= settings().m_matrix[c->m_layer];
     }
     b.m_group = int(group);
-    b.m_mask = int(mask);
+    // Pairs need each side's layer in the other's mask: a body that is not solid makes none,
+    // while ray casts and triggers test its group alone.
+    b.m_mask = rb.m_solid ? int(mask) : 0;
     add_to_world(b);
 }
 
@@ -1311,6 +1313,7 @@ void rigidbody::set_freeze_position_axes(bool _x, bool _y, bool _z) {
     WITH_BODY_SETTINGS((m_freeze_position[0] = _x, m_freeze_position[1] = _y, m_freeze_position[2] = _z));
 }
 void rigidbody::set_continuous(bool _continuous) { WITH_BODY_SETTINGS(m_continuous = _continuous); }
+void rigidbody::set_solid(bool _solid) { WITH_BODY_SETTINGS(m_solid = _solid); }
 #undef WITH_BODY_SETTINGS
 
 vec3 rigidbody::position() const {

@@ -37,6 +37,7 @@ void rigidbody::describe(fields<rigidbody>& f) {
     f.field("use_gravity", &rigidbody::m_use_gravity);
     f.field("is_kinematic", &rigidbody::m_is_kinematic);
     f.field("continuous", &rigidbody::m_continuous);
+    f.field("solid", &rigidbody::m_solid);
     f.property("freeze_rotation", "bool",
                [](rigidbody& r, const json& j, load_context&) {
                    if (!j.is_boolean()) throw data_error("expected true or false");

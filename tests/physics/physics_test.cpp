@@ -514,6 +514,38 @@ TEST_F(Physics, TriggerOnAChildOfAMovingBodyTravelsWithIt) {
 
 // ---- bodies -----------------------------------------------------------------------------------
 
+// A mark on the floor that tools aim at: a kinematic body that is not solid. A ball falls
+// through it onto the floor, a ball lying inside it stays where it is, and rays and a trigger
+// still find it; made solid again, it stops the next ball.
+TEST_F(Physics, ABodyThatIsNotSolidTouchesNothingWhileRaysAndTriggersStillFindIt) {
+    box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    game_object* mark = ball("mark", {0, 0.5f, 0}, 0.5f, false);
+    auto* mark_rb = mark->get_component<rigidbody>();
+    mark_rb->set_kinematic(true);
+    mark_rb->set_solid(false);
+    EXPECT_FALSE(mark_rb->solid());
+    game_object* sensor = box("sensor", {0, 0.5f, 0}, {0.4f, 0.4f, 0.4f});
+    sensor->get_component<box_collider>()->set_trigger(true);
+    auto* spy = sensor->add_component<trigger_spy>();
+    game_object* dropped = ball("dropped", {-0.3f, 2.5f, 0}, 0.25f);
+    game_object* inside = ball("inside", {0.3f, 0.25f, 0}, 0.25f);
+    steps(100);
+    EXPECT_NEAR(dropped->get_transform().position().y, 0.25f, 0.02f) << "fell through the mark";
+    EXPECT_NEAR(inside->get_transform().position().x, 0.3f, 0.01f) << "not pushed out of it";
+    raycast_hit hit;
+    ASSERT_TRUE(physics::raycast(vec3(0, 5, 0), vec3(0, -1, 0), hit, 10.0f));
+    EXPECT_EQ(hit.hit_collider, mark->get_component<sphere_collider>());
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.01f);
+    EXPECT_NE(std::find(spy->m_events.begin(), spy->m_events.end(), "enter:mark"), spy->m_events.end());
+
+    mark_rb->set_solid(true);
+    destroy(dropped);
+    destroy(inside);
+    game_object* stopped = ball("stopped", {0, 2.5f, 0}, 0.25f);
+    steps(100);
+    EXPECT_NEAR(stopped->get_transform().position().y, 1.25f, 0.05f) << "rests on the solid mark";
+}
+
 TEST_F(Physics, BodyWithoutCollidersStillFalls) {
     game_object* o = make("shapeless");
     auto* rb = o->add_component<rigidbody>();

@@ -2,6 +2,7 @@
 // the wall's small triangles and stays inside, however it turns as it falls.
 #include <cmath>
 
+#include "things/blood_fountain.h"
 #include "things/thing.h"
 #include "things_fixture.h"
 
@@ -91,6 +92,48 @@ TEST_F(LooseThings, WhatComesLooseFromTheWallLandsInsideTheTube) {
     for (engine::game_object* o : loose) {
         const vec3 p = o->get_transform().position();
         EXPECT_LT(std::hypot(p.x, p.y), things_test::c_tube_radius) << o->name() << " at " << p.x << "," << p.y << "," << p.z;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A thing torn out of the wall with no pull behind it drops where it was, and the fountain that
+// wakes under it spouts without shoving it (or anything) away, while the tools' rays still find
+// the fountain for the laser.
+TEST_F(LooseThings, TheFountainOfATornOutThingLeavesItWhereItFellAndStillTakesTheLaser) {
+    const char* const kinds[] = {"steel_nail", "toof", "fish_bone", "razor"};
+    const float floor = -things_test::c_tube_radius;
+    std::string objects;
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        char json[300];
+        std::snprintf(json, sizeof json, "%s{ \"template\": \"things/%s\", \"name\": \"%s\", \"position\": [0, %f, %f] }",
+                      i ? "," : "", kinds[i], kinds[i], floor, -7.5f + 5.0f * float(i));
+        objects += json;
+    }
+    load_stage(objects);
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        game::thing* t = find_object(kind)->get_component<game::thing>();
+        ASSERT_NE(t, nullptr);
+        ASSERT_NE(t->m_blood_fountain, nullptr);
+        const vec3 torn_at = t->m_rigidbody->position();
+        t->start_pluck(vec3(0.0f), 0.0f, 0.0f);
+        frames(60);
+        ASSERT_TRUE(t->m_blood_fountain->object().active_self());
+        const vec3 p = t->m_rigidbody->position();
+        // It only settles on the floor (a solid fountain had pushed them 0.08 to 0.41 aside).
+        EXPECT_LT(std::hypot(p.x - torn_at.x, p.z - torn_at.z), 0.1f)
+            << "pushed from " << torn_at.x << "," << torn_at.z << " to " << p.x << "," << p.z;
+
+        // The laser's ray from the middle of the tube down onto the fountain meets it.
+        const vec3 spout = t->m_blood_fountain->get_transform().position();
+        const vec3 from(spout.x, 0.0f, spout.z);
+        bool seen = false;
+        for (const raycast_hit& h : physics::raycast_all({from, spout - from}, 3.0f, game::help_lib::c_scan_mask))
+            seen |= h.hit_collider->object().get_component_in_parent<game::thing>() == static_cast<game::thing*>(t->m_blood_fountain);
+        EXPECT_TRUE(seen);
     }
 }
 
