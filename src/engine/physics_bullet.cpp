@@ -53,6 +53,16 @@ using physics_detail::valid_layer;
 
 namespace {
 
+// Bullet's pools of contact manifolds and pair algorithms: made (and every page of them touched)
+// with the world, so their size is paid at start-up; past it, more come from the heap. Bullet's
+// own 4096 of each cost 5 ms; a stage keeps a few hundred pairs at most.
+btDefaultCollisionConstructionInfo pool_sizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 btVector3 to_bt(const vec3& v) { return btVector3(v.x, v.y, v.z); }
 vec3 to_glm(const btVector3& v) { return vec3(float(v.x()), float(v.y()), float(v.z())); }
 btQuaternion to_bt(const quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
@@ -215,6 +225,11 @@ struct body_record {
     btTransform m_last_written = btTransform::getIdentity();  // the Bullet pose written back last
     vec3 m_pending_angular_acceleration{0.0f};
     bool m_box_stale = false;  // moved by code since the broadphase last saw it
+    // The last placement through the offset (set_position): from which Bullet pose, to which
+    // position, and the pose it gave. The same two give the same pose again.
+    bool m_placed = false;
+    btTransform m_placed_from, m_placed_to;
+    btVector3 m_placed_at;
 
     // Code moved the transform since the body last saw it: its counter moved and its pose is
     // another (a layer change moves the counter alone, and must not undo a set_position).
@@ -389,7 +404,8 @@ btScalar combined_restitution(const btCollisionObject* a, const btCollisionObjec
 }  // namespace
 
 bullet_world::bullet_world()
-    : m_dispatcher(&m_configuration),
+    : m_configuration(pool_sizes()),
+      m_dispatcher(&m_configuration),
       m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_configuration) {
     s_instance = this;
     m_world.getPairCache()->setOverlapFilterCallback(&m_pair_filter);
@@ -883,6 +899,7 @@ void bullet_world::rebuild_compound(body_record& b) {
         b.m_offset_set = !same_transform(local, btTransform::getIdentity());
         b.m_offset = b.m_offset_set ? local : btTransform::getIdentity();
         b.m_offset_inverse = b.m_offset.inverse();
+        b.m_placed = false;
         body.setCollisionShape(b.m_children.front()->m_shape.get());
     } else {
         for (auto* c : b.m_children) compound->addChildShape(c->m_local_in_body, c->m_shape.get());
@@ -1336,10 +1353,24 @@ void rigidbody::set_position(const vec3& _position) {
     }
     auto& w = bullet_world::get();
     w.bring_pose_up_to_date(*m_record);
-    btRigidBody& body = *m_record->m_body;
-    btTransform t = m_record->to_object(body.getWorldTransform());
-    t.setOrigin(to_bt(_position));
-    t = m_record->to_body(t);
+    body_record& r = *m_record;
+    btRigidBody& body = *r.m_body;
+    const btVector3 at = to_bt(_position);
+    btTransform t;
+    if (r.m_offset_set && r.m_placed && same_bits(body.getWorldTransform(), r.m_placed_from) && same_bits(at, r.m_placed_at)) {
+        // A thing put back where it stands each step: no round trip through the offset.
+        t = r.m_placed_to;
+    } else {
+        t = r.to_object(body.getWorldTransform());
+        t.setOrigin(at);
+        t = r.to_body(t);
+        if (r.m_offset_set) {
+            r.m_placed = true;
+            r.m_placed_from = body.getWorldTransform();
+            r.m_placed_at = at;
+            r.m_placed_to = t;
+        }
+    }
     body.setWorldTransform(t);
     if (!m_record->m_kinematic) {
         body.setInterpolationWorldTransform(t);
