@@ -820,13 +820,52 @@ private:
             glUniform3f(w.loc("u_cam_pos"), m_pass.cam_pos.x, m_pass.cam_pos.y, m_pass.cam_pos.z);
             glUniform1f(w.loc("u_time"), m_pass.time);
             glUniform2f(w.loc("u_fog"), m_pass.fog.x, m_pass.fog.y);
-            glUniform1i(w.loc("u_light_count"), GLint(m_pass.light_count));
-            glUniform4fv(w.loc("u_light_pos"), 8, glm::value_ptr(m_pass.light_pos[0]));
-            glUniform4fv(w.loc("u_light_dir"), 8, glm::value_ptr(m_pass.light_dir[0]));
-            glUniform4fv(w.loc("u_light_col"), 8, glm::value_ptr(m_pass.light_col[0]));
             glUniform3f(w.loc("u_ambient"), m_pass.ambient.x, m_pass.ambient.y, m_pass.ambient.z);
+            w.lights_set = false;
         }
         return w;
+    }
+
+    // The pass's lights that can light something in a world box (centre, half extent), as bits
+    // in their order: beyond its range a spot or point light adds exactly nothing (its
+    // attenuation is zero), so a vertex need not work it out. A little margin keeps a vertex on
+    // the box's face, placed by the GPU's own rounding, from being left unlit.
+    uint32_t lights_reaching(const vec3& _c, const vec3& _e) const {
+        uint32_t mask = 0;
+        for (int i = 0; i < m_pass.light_count; ++i) {
+            const vec4& p = m_pass.light_pos[i];
+            if (p.w > 1.5f) {  // directional
+                mask |= 1u << i;
+                continue;
+            }
+            const float range = std::max(m_pass.light_col[i].w, 0.0001f);
+            const vec3 d = glm::max(glm::abs(vec3(p) - _c) - _e, vec3(0.0f));
+            if (glm::length(d) < range * 1.001f + 0.001f) mask |= 1u << i;
+        }
+        return mask;
+    }
+    uint32_t all_lights() const { return m_pass.light_count >= 32 ? ~0u : (1u << m_pass.light_count) - 1u; }
+
+    // Gives the program in use the pass's lights picked by `_mask`, in the pass's order.
+    void use_lights(uint32_t _mask) {
+        world_program& w = *m_current_world;
+        if (w.lights_set && w.light_mask == _mask) return;
+        vec4 pos[8], dir[8], col[8];
+        int n = 0;
+        for (int i = 0; i < m_pass.light_count; ++i) {
+            if (!(_mask & (1u << i))) continue;
+            pos[n] = m_pass.light_pos[i];
+            dir[n] = m_pass.light_dir[i];
+            col[n] = m_pass.light_col[i];
+            ++n;
+        }
+        for (int i = n; i < 8; ++i) pos[i] = dir[i] = col[i] = vec4(0.0f);
+        glUniform1i(w.loc("u_light_count"), GLint(n));
+        glUniform4fv(w.loc("u_light_pos"), 8, glm::value_ptr(pos[0]));
+        glUniform4fv(w.loc("u_light_dir"), 8, glm::value_ptr(dir[0]));
+        glUniform4fv(w.loc("u_light_col"), 8, glm::value_ptr(col[0]));
+        w.lights_set = true;
+        w.light_mask = _mask;
     }
 
     void set_blend(blend _b) {
@@ -1041,12 +1080,17 @@ private:
             const placed& pm = *placed_mesh;
             mesh_renderer* r = pm.r;
             const shader_traits tr = pm.tr;
-            // The runs of a cut mesh that can show, neighbours joined into one draw; a whole
-            // mesh is one run.
-            std::vector<mesh_cluster> runs;
+            // The runs of a cut mesh that can show, neighbours lit by the same lights joined into
+            // one draw; a whole mesh is one run.
+            struct lit_run {
+                mesh_cluster range;
+                uint32_t lights;
+            };
+            std::vector<lit_run> runs;
             const gpu_mesh& gm = upload_mesh(r->m_mesh);
             if (gm.clusters.empty()) {
-                runs.push_back({0, uint32_t(gm.index_count), 0, uint32_t(r->m_mesh->positions.size() - 1), gm.local});
+                runs.push_back({{0, uint32_t(gm.index_count), 0, uint32_t(r->m_mesh->positions.size() - 1), gm.local},
+                                lights_reaching(pm.centre, pm.extent)});
             } else {
                 const mat4& model = r->get_transform().local_to_world();
                 const bool may_darken = black_behind && darkened(tr);
@@ -1055,13 +1099,15 @@ private:
                     world_box(model, cl.local, c, e);
                     if (!in_view(c, e)) continue;
                     if (may_darken && lost_in_dark(c, e)) continue;
-                    if (!runs.empty() && runs.back().first_index + runs.back().index_count == cl.first_index) {
-                        mesh_cluster& last = runs.back();
+                    const uint32_t lights = lights_reaching(c, e);
+                    if (!runs.empty() && runs.back().lights == lights &&
+                        runs.back().range.first_index + runs.back().range.index_count == cl.first_index) {
+                        mesh_cluster& last = runs.back().range;
                         last.index_count += cl.index_count;
                         last.min_vertex = std::min(last.min_vertex, cl.min_vertex);
                         last.max_vertex = std::max(last.max_vertex, cl.max_vertex);
                     } else {
-                        runs.push_back(cl);
+                        runs.push_back({cl, lights});
                     }
                 }
                 if (runs.empty()) continue;
@@ -1075,10 +1121,12 @@ private:
                     glPolygonOffset(-1.0f, -4.0f);
                 }
                 glBindVertexArray(g.vao);
-                for (const mesh_cluster& run : runs) {
-                    const void* at = reinterpret_cast<const void*>(uintptr_t(run.first_index) * sizeof(uint32_t));
-                    glDrawRangeElements(GL_TRIANGLES, run.min_vertex, run.max_vertex, GLsizei(run.index_count), GL_UNSIGNED_INT, at);
-                    count_draw(int64_t(run.index_count / 3));
+                for (const lit_run& run : runs) {
+                    use_lights(run.lights);
+                    const mesh_cluster& cl = run.range;
+                    const void* at = reinterpret_cast<const void*>(uintptr_t(cl.first_index) * sizeof(uint32_t));
+                    glDrawRangeElements(GL_TRIANGLES, cl.min_vertex, cl.max_vertex, GLsizei(cl.index_count), GL_UNSIGNED_INT, at);
+                    count_draw(int64_t(cl.index_count / 3));
                 }
                 glDisable(GL_POLYGON_OFFSET_FILL);
             };
@@ -1092,6 +1140,7 @@ private:
             vec3 a = l->world_position(0), b = l->world_position(1);
             auto draw = [this, l, a, b, w0, w1, cam_pos, _tw, _th] {
                 bind_material(l->m_material.get(), _tw, _th);
+                use_lights(all_lights());
                 set_model(mat4(1.0f));
                 vec3 d = b - a;
                 vec3 mid = (a + b) * 0.5f;
@@ -1115,6 +1164,7 @@ private:
             if (!visible(*ps) || ps->particles().empty()) continue;
             auto draw = [this, ps, right, up, _tw, _th] {
                 bind_material(ps->m_material.get(), _tw, _th);
+                use_lights(all_lights());
                 mat4 model = ps->m_world_space ? mat4(1.0f) : ps->get_transform().local_to_world();
                 set_model(mat4(1.0f));
                 std::vector<vertex> v;
@@ -1222,6 +1272,8 @@ private:
     // The world programs by fragment mode and lit (1) or not (0); the one in use in this pass.
     struct world_program : program {
         uint64_t pass = 0;  // the pass whose uniforms it holds
+        bool lights_set = false;  // in this pass: the lights of light_mask
+        uint32_t light_mask = 0;
     };
     world_program m_worlds[4][2];
     world_program* m_current_world = nullptr;

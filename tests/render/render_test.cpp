@@ -379,6 +379,26 @@ TEST_F(Render, ALongMeshIsDrawnOnlyWhereItCanBeSeen) {
     EXPECT_EQ(whole.px, ahead.px) << "the parts left out showed nothing";
 }
 
+// A light is left out of the drawing of what lies beyond its range (it adds nothing there): a
+// lamp far from the tube leaves the picture as it was to the pixel, and the same lamp inside the
+// tube still lights it. The tube is plain lit flesh here: the wet wall's water moves each frame.
+TEST_F(Render, ALightOutOfReachChangesNothingAndOneInReachStillLights) {
+    load_tube("", R"(, { "name": "lamp", "position": [0, -500, 0], "components": [
+        { "type": "light", "kind": "point", "range": 6, "intensity": 3, "color": [0.2, 1, 0.2, 1] } ] })");
+    find_object("colon")->get_component<mesh_renderer>()->set_shared_material(resources::load<material>("materials/flesh_lit"));
+    game_object* lamp = find_object("lamp");
+    lamp->set_active(false);
+    frames(1);
+    const picture without = frame();
+    lamp->set_active(true);
+    frames(1);
+    const picture far_off = frame();
+    EXPECT_EQ(far_off.px, without.px) << "a lamp 500 units away changed the picture";
+    lamp->get_transform().set_position({0, 0.55f, 3});
+    frames(1);
+    EXPECT_GT(frame().mean().y, without.mean().y + 3.0f) << "the green lamp in the tube lights it";
+}
+
 TEST_F(Render, ParticlesAndLinesAreDrawnAsQuads) {
     load_json("fx", R"({ "objects": [
       { "name": "cam", "components": [ { "type": "camera" } ] },
