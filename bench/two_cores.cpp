@@ -204,10 +204,17 @@ constexpr stage_step c_stages[] = {{"level_1_1", 2},  {"level_1_2", 3},  {"level
                                    {"level_3_3", 14}, {"level_4_1", 17}, {"level_4_2", 18}, {"level_4_3", 19},
                                    {"level_5_1", 22}, {"level_5_2", 23}, {"level_5_3", 24}};
 
-// A data folder whose progress stands at the stage's step, as a player arriving there has.
+// A data folder whose progress stands at the stage's step, as a player arriving there has, with
+// the options of a player playing in an 854x480 window: the stage sizes its 3D view from them
+// (480 lines high at the window's shape). Without them it takes the display's, and the offscreen
+// display is 4:3: a 640x480 view stretched over the 854x480 window, a quarter fewer pixels than
+// a player gets.
 std::string stage_data_folder(int _seq) {
-    const std::string dir = "/tmp/peristalsis_bench_stage_" + std::to_string(_seq);
+    const std::string dir = "/tmp/peristalsis_bench_stage_" + std::to_string(_seq) + "_window_854x480";
     std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/options.json") << "{\"look_sensitivity\": 10, \"invert_x\": 0, \"invert_y\": 0, \"dithering\": 1, "
+                                            "\"windowed\": 1, \"window_width\": 854, \"window_height\": 480, \"vsync\": 1, "
+                                            "\"music_volume\": 10, \"sound_volume\": 10, \"language\": 0}\n";
     std::string sa;
     for (int i = 0; i < 45; ++i) sa += i ? ",0" : "0";
     std::ofstream(dir + "/pdata.colon") << "{\"seq\": " << _seq
