@@ -349,6 +349,7 @@ struct frame_stats {
     int draw_calls = 0;
     int64_t triangles = 0;
     int post_passes = 0;
+    int post_passes_on_window = 0;  // of them, run onto the window as the picture was put there
 };
 frame_stats last_frame_stats();
 // How the world pass draws a shader named by materials.

@@ -31,6 +31,7 @@ struct frame_counters {
     int draw_calls = 0;
     int64_t triangles = 0;
     int post_passes = 0;
+    int post_passes_on_window = 0;
 };
 frame_counters& counters();
 

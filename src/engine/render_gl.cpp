@@ -204,6 +204,7 @@ public:
         m_ui.id = link(gl_shaders::c_ui_vs, gl_shaders::c_ui_fs, "ui");
         m_blit.id = link(gl_shaders::c_fullscreen_vs, gl_shaders::c_blit_fs, "blit");
         m_dither.id = link(gl_shaders::c_fullscreen_vs, gl_shaders::c_dither_fs, "dither");
+        m_dither_scaled.id = link(gl_shaders::c_ui_vs, gl_shaders::c_dither_scaled_fs, "scaled dither");
         m_first_layer.id = link(gl_shaders::c_ui_vs, gl_shaders::c_first_layer_fs, "first layer");
         glGenVertexArrays(1, &m_empty_vao);
         glGenVertexArrays(1, &m_stream_vao);
@@ -221,6 +222,7 @@ public:
             m_gpu_textures.erase(it);
             m_target_memos.erase(_id);
             m_target_content.erase(_id);
+            if (m_skipped_post.target == _id) m_skipped_post = {};
         };
         // Uploads belong to meshes, not to the renderers drawing them: they go with their mesh
         // (release_unused_meshes), so a renderer going away frees nothing.
@@ -244,6 +246,7 @@ public:
         m_screen.release();
         for (auto& [k, f] : m_scratch) f.release();
         if (m_first_layer.id) glDeleteProgram(m_first_layer.id);
+        if (m_dither_scaled.id) glDeleteProgram(m_dither_scaled.id);
         for (auto& by_lit : m_worlds)
             for (world_program& w : by_lit)
                 if (w.id) glDeleteProgram(w.id);
@@ -279,10 +282,24 @@ public:
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT | (window_cameras ? GL_DEPTH_BUFFER_BIT : 0));
         }
-        for (camera* c : m_cameras) draw_camera(*c);
+        // The canvases each camera draws into its target, in canvas order.
+        std::unordered_map<const camera*, std::vector<ui_draw_list>> camera_lists;
+        for (canvas* cv : m_canvases)
+            if (cv->m_world_camera) camera_lists[cv->world_camera()].push_back(ui::build_draw_list(*cv));
+        const window_post folded = first_layer ? post_onto_window(overlays, camera_lists, ww, wh) : window_post{};
+        resolve_skipped_post(folded.cam);
+        for (camera* c : m_cameras) {
+            auto it = camera_lists.find(c);
+            draw_camera(*c, it != camera_lists.end() ? std::move(it->second) : std::vector<ui_draw_list>{}, c == folded.cam);
+        }
         for (size_t i = 0; i < overlays.size(); ++i) {
             const bool skip = i == 0 && first_layer;
-            if (skip) draw_first_layer(overlays[i], ww, wh);
+            if (skip && folded.cam) ++render_backend::counters().post_passes_on_window;
+            if (skip && folded.cam && folded.pixel_for_pixel) {
+                run_post_pass(*m_skipped_post.post, m_skipped_post.scratch->color, m_screen.fb, ww, wh);
+            } else if (skip) {
+                draw_first_layer(overlays[i], ww, wh, folded.cam ? &m_skipped_post : nullptr);
+            }
             draw_canvas(overlays[i], m_screen.fb, ww, wh, skip ? 1 : 0);
         }
         release_unused_meshes();
@@ -515,7 +532,9 @@ private:
     }
 
     // ---- drawing a camera -----------------------------------------------------------------
-    void draw_camera(camera& _cam) {
+    // `_lists`: the canvases drawn into the camera's target. `_fold`: its post pass goes onto the
+    // window instead of into its target (post_onto_window).
+    void draw_camera(camera& _cam, std::vector<ui_draw_list> _lists, bool _fold) {
         GLuint target_fb = m_screen.fb;
         int tw = m_screen.w, th = m_screen.h;
         if (_cam.m_target) {
@@ -526,9 +545,7 @@ private:
         }
         ++render_backend::counters().cameras;
         const material* post = _cam.post_pass().get();
-        std::vector<ui_draw_list> lists;
-        for (canvas* cv : m_canvases)
-            if (cv->world_camera() == &_cam) lists.push_back(ui::build_draw_list(*cv));
+        std::vector<ui_draw_list> lists = std::move(_lists);
         // A camera that clears its own texture and draws only canvases into it, with the same
         // lists as last time, would leave the same picture there: it is not drawn again. A static
         // panel costs nothing; a fade or a pulse changes its list and is redrawn.
@@ -575,7 +592,11 @@ private:
         }
         draw_world(_cam, tw, th);
         for (const ui_draw_list& l : lists) draw_canvas(l, draw_fb, tw, th);
-        if (post) run_post_pass(*post, scratch->color, target_fb, tw, th);
+        if (post && _fold) {
+            m_skipped_post = {_cam.m_target->render_id(), _cam.post_pass(), scratch, target_fb, tw, th};
+        } else if (post) {
+            run_post_pass(*post, scratch->color, target_fb, tw, th);
+        }
         if (remember) {
             memo.lists = std::move(lists);
             m_target_memos[_cam.m_target->render_id()] = std::move(memo);
@@ -716,10 +737,90 @@ private:
         return true;
     }
 
-    void draw_first_layer(const ui_draw_list& _l, int _w, int _h) {
+    // ---- a post pass run onto the window ----------------------------------------------------
+    // When the window's first layer is a camera's post-passed picture with no tint and nothing
+    // else shows that target this frame, the post pass is run onto the window as the picture is
+    // put there: straight onto it when the picture is shown pixel for pixel (the target the
+    // window's size, the quad's texels on the window's pixels), else while it is scaled
+    // (c_dither_scaled_fs). One full-window pass fewer, the same pixels. The target is then left
+    // as it was; its post pass is run into it at the start of the first frame that may show it
+    // otherwise (resolve_skipped_post).
+    //
+    // A camera's post pass that went onto the window rather than into its target: the target
+    // (render id, 0 for none), the pass and the camera's picture before it, in the scratch.
+    struct skipped_post {
+        uint64_t target = 0;
+        std::shared_ptr<material> post;
+        fbo* scratch = nullptr;
+        GLuint target_fb = 0;
+        int w = 0, h = 0;
+    };
+    struct window_post {
+        const camera* cam = nullptr;  // null: none this frame
+        bool pixel_for_pixel = false;
+    };
+    window_post post_onto_window(const std::vector<ui_draw_list>& _overlays,
+                                 const std::unordered_map<const camera*, std::vector<ui_draw_list>>& _camera_lists,
+                                 int _w, int _h) const {
+        const ui_draw_list& l = _overlays.front();
+        const ui_batch& first = l.batches.front();
+        const auto* rt = static_cast<const render_texture*>(first.tex.get());
+        // A target of half floats rounds the dithered colours on their way to the window.
+        if (rt->color_format() != render_texture::format::rgba8 || !(l.size.x > 0.0f) || !(l.size.y > 0.0f)) return {};
+        bool same_pixels = rt->width() == _w && rt->height() == _h;
+        for (uint32_t i = first.first_index; i < first.first_index + first.index_count; ++i) {
+            const ui_vertex& v = l.vertices[l.indices[i]];
+            if (v.tint.r != 1.0f || v.tint.g != 1.0f || v.tint.b != 1.0f) return {};
+            same_pixels &= v.uv == v.position / l.size;
+        }
+        const camera* drawer = nullptr;
+        for (const camera* c : m_cameras) {
+            if (c->m_target.get() != rt) continue;
+            if (drawer || !c->post_pass() || c->m_clear_mode != camera::clear_mode::solid_color) return {};
+            drawer = c;
+        }
+        if (!drawer) return {};
+        auto shows = [rt](const std::vector<ui_draw_list>& _lists, size_t _skip_first) {
+            for (const ui_draw_list& dl : _lists)
+                for (size_t b = &dl == &_lists.front() ? _skip_first : 0; b < dl.batches.size(); ++b)
+                    if (dl.batches[b].tex.get() == rt) return true;
+            return false;
+        };
+        if (shows(_overlays, 1)) return {};
+        for (const auto& [cam, lists] : _camera_lists)
+            if (shows(lists, 0)) return {};
+        static const int c_main = material::property_to_id("_MainTex");
+        static const int c_water = material::property_to_id("_WaterTex");
+        auto samples = [&](const material* _m) {
+            return _m && (_m->get_texture(c_main).get() == rt || _m->get_texture(c_water).get() == rt);
+        };
+        for (const mesh_renderer* r : m_meshes)
+            if (samples(r->m_material.get())) return {};
+        for (const line_renderer* r : m_lines)
+            if (samples(r->m_material.get())) return {};
+        for (const particle_system* r : m_particles)
+            if (samples(r->m_material.get())) return {};
+        return {drawer, same_pixels};
+    }
+
+    // A target whose post pass went onto the window gets it now, unless `_folded` (this frame's
+    // camera whose post goes onto the window) draws that target again.
+    void resolve_skipped_post(const camera* _folded) {
+        skipped_post& s = m_skipped_post;
+        if (!s.target) return;
+        if (_folded && _folded->m_target && _folded->m_target->render_id() == s.target) return;
+        auto it = m_gpu_textures.find(s.target);
+        if (it != m_gpu_textures.end() && it->second.framebuffer == s.target_fb && it->second.width == s.w &&
+            it->second.height == s.h)
+            run_post_pass(*s.post, s.scratch->color, s.target_fb, s.w, s.h);
+        s = {};
+    }
+
+    // `_post`: the picture's post pass, run as it is scaled onto the window (post_onto_window).
+    void draw_first_layer(const ui_draw_list& _l, int _w, int _h, const skipped_post* _post = nullptr) {
         const ui_batch& b = _l.batches.front();
         // Before any binding: a target made now binds its own framebuffer.
-        const GLuint tex = texture_id(b.tex);
+        const GLuint tex = _post ? _post->scratch->color : texture_id(b.tex);
         const color t = _l.vertices[_l.indices[b.first_index]].tint;
         glBindFramebuffer(GL_FRAMEBUFFER, m_screen.fb);
         glViewport(0, 0, _w, _h);
@@ -727,14 +828,21 @@ private:
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
-        program& p = m_first_layer;
+        // A post pass other than the dither copies the picture's colours, all this layer shows.
+        const bool dither = _post && _post->post->shader() == "psx_dither";
+        program& p = dither ? m_dither_scaled : m_first_layer;
         glUseProgram(p.id);
         const mat4 proj = glm::ortho(0.0f, _l.size.x, 0.0f, _l.size.y, -1.0f, 1.0f);
         glUniformMatrix4fv(p.loc("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, tex);
         glUniform1i(p.loc("u_tex"), 0);
-        glUniform4f(p.loc("u_tint"), t.r, t.g, t.b, t.a);
+        if (_post) ++render_backend::counters().post_passes;
+        if (dither) {
+            set_dither_uniforms(p, *_post->post);
+        } else {
+            glUniform4f(p.loc("u_tint"), t.r, t.g, t.b, t.a);
+        }
         std::vector<vertex> verts;
         for (uint32_t i = b.first_index; i < b.first_index + b.index_count; ++i) {
             const ui_vertex& v = _l.vertices[_l.indices[i]];
@@ -744,11 +852,18 @@ private:
         glDepthMask(GL_TRUE);
     }
 
-    void run_post_pass(const material& _m, GLuint _src, GLuint _dst_fb, int _w, int _h) {
-        ++render_backend::counters().post_passes;
+    static void set_dither_uniforms(program& _p, const material& _m) {
         static const int c_levels = material::property_to_id("_Levels");
         static const int c_strength = material::property_to_id("_DitherStrength");
         static const int c_color = material::property_to_id("_Color");
+        glUniform1f(_p.loc("u_levels"), _m.get_float(c_levels, 24.0f));
+        glUniform1f(_p.loc("u_strength"), _m.get_float(c_strength, 1.0f));
+        const color tint = _m.get_color(c_color);
+        glUniform4f(_p.loc("u_tint"), tint.r, tint.g, tint.b, tint.a);
+    }
+
+    void run_post_pass(const material& _m, GLuint _src, GLuint _dst_fb, int _w, int _h) {
+        ++render_backend::counters().post_passes;
         glBindFramebuffer(GL_FRAMEBUFFER, _dst_fb);
         glViewport(0, 0, _w, _h);
         glDisable(GL_DEPTH_TEST);
@@ -758,12 +873,7 @@ private:
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, _src);
         glUniform1i(p.loc("u_tex"), 0);
-        if (&p == &m_dither) {
-            glUniform1f(p.loc("u_levels"), _m.get_float(c_levels, 24.0f));
-            glUniform1f(p.loc("u_strength"), _m.get_float(c_strength, 1.0f));
-            color tint = _m.get_color(c_color);
-            glUniform4f(p.loc("u_tint"), tint.r, tint.g, tint.b, tint.a);
-        }
+        if (&p == &m_dither) set_dither_uniforms(p, _m);
         glBindVertexArray(m_empty_vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
@@ -1268,7 +1378,7 @@ private:
     }
 
     uint32_t m_generation = 0;
-    program m_ui, m_blit, m_dither;
+    program m_ui, m_blit, m_dither, m_dither_scaled;
     // The world programs by fragment mode and lit (1) or not (0); the one in use in this pass.
     struct world_program : program {
         uint64_t pass = 0;  // the pass whose uniforms it holds
@@ -1305,6 +1415,8 @@ private:
     std::unordered_map<uint64_t, target_memo> m_target_memos;
     std::unordered_map<uint64_t, ui_rect> m_target_content;
     program m_first_layer;
+    // The camera's post pass that went onto the window rather than into its target.
+    skipped_post m_skipped_post;
     // The material whose uniforms and textures are bound in the current camera pass.
     const material* m_bound_material = nullptr;
     glm::ivec2 m_bound_size{0};

@@ -215,4 +215,28 @@ void main() {
 }
 )";
 
+// The ordered dither above run while a picture is scaled onto the window: each window pixel
+// takes the texel nearest sampling would give it, and that texel's place in the matrix, so the
+// window shows what dithering the picture and then scaling it shows (one pass instead of two).
+inline const char* c_dither_scaled_fs = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_tex;
+uniform float u_levels;
+uniform float u_strength;
+uniform vec4 u_tint;
+out vec4 o_color;
+void main() {
+    ivec2 size = textureSize(u_tex, 0);
+    ivec2 texel = clamp(ivec2(floor(v_uv * vec2(size))), ivec2(0), size - 1);
+    vec3 c = texelFetch(u_tex, texel, 0).rgb * u_tint.rgb;
+    ivec2 p = texel & 3;
+    int q = p.x ^ p.y;
+    int m = ((q & 1) << 3) | ((p.y & 1) << 2) | (q & 2) | ((p.y >> 1) & 1);
+    float threshold = (float(m) + 0.5) / 16.0 - 0.5;
+    float levels = max(u_levels, 2.0) - 1.0;
+    c = floor(c * levels + 0.5 + threshold * u_strength) / levels;
+    o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
 }  // namespace engine::gl_shaders

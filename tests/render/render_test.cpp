@@ -52,8 +52,8 @@ protected:
         headless_test::SetUp();
         window::config cfg;
         cfg.m_mode = window::mode::offscreen;
-        cfg.m_width = 640;
-        cfg.m_height = 360;
+        cfg.m_width = window_size().x;
+        cfg.m_height = window_size().y;
         std::string error;
         m_platform = window::create_platform(cfg, &error);
         ASSERT_NE(m_platform, nullptr) << error;
@@ -67,6 +67,7 @@ protected:
         m_platform.reset();
         resources::clear_cache();
     }
+    virtual glm::ivec2 window_size() const { return {640, 360}; }
     picture frame() {
         picture p;
         EXPECT_TRUE(render::read_frame(p.px, p.w, p.h));
@@ -150,6 +151,71 @@ TEST_F(Render, DitherPassReducesTheNumberOfColours) {
     std::cout << "distinct colours: plain " << plain << ", dithered " << dithered << "\n";
     EXPECT_EQ(render::last_frame_stats().post_passes, 1);
 }
+
+// The 3D picture's dither is run onto the window as the picture is put there (straight onto it
+// when the window is the picture's size, while it is scaled otherwise) unless something else
+// shows the target: the window's pixels are the same either way. The first frame that shows the
+// target otherwise gets the target dithered.
+class RenderPostOnWindow : public Render, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    glm::ivec2 window_size() const override { return GetParam(); }
+};
+
+TEST_P(RenderPostOnWindow, WindowShowsTheSamePixelsAsWhenTheTargetIsDitheredFirst) {
+    // A still picture (no wet wall, whose water moves with time); a canvas on a camera of its
+    // own shows the 3D target again where the window never shows it.
+    load_json("still_tube", R"({ "objects": [
+      { "name": "3d_camera", "position": [0, 0.55, 0.5], "components": [
+        { "type": "camera", "target": "render_textures/3d_low" } ],
+        "children": [ { "name": "spot", "components": [
+          { "type": "light", "kind": "spot", "range": 16, "spot_angle": 70, "intensity": 2.4 } ] } ] },
+      { "name": "tube", "components": [
+        { "type": "mesh_renderer", "mesh": "models/render_test_tube", "material": "materials/flesh_lit" } ] },
+      { "name": "render_canvas", "components": [ { "type": "canvas" } ], "children": [
+        { "name": "3d_raw_image", "components": [
+          { "type": "rect_transform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0] },
+          { "type": "raw_image", "texture": "render_textures/3d_low" } ] } ] },
+      { "name": "other_camera", "components": [ { "type": "camera", "culling_mask": 0, "depth": 1,
+          "background": [0, 0, 0, 0], "target": "render_textures/2d_low" } ] },
+      { "name": "other_canvas", "components": [ { "type": "canvas", "world_camera": "/other_camera" } ], "children": [
+        { "name": "again", "components": [
+          { "type": "rect_transform", "anchor_min": [0, 0], "anchor_max": [0.5, 0.5], "size_delta": [0, 0] },
+          { "type": "raw_image", "texture": "render_textures/3d_low" } ] } ] } ] })");
+    auto* cam = find_object("3d_camera")->get_component<camera>();
+    cam->set_post_pass(resources::load<material>("materials/psx_dither"));
+    game_object* other = find_object("other_canvas");
+    frames(2);
+    const picture dithered_first = frame();
+    EXPECT_EQ(render::last_frame_stats().post_passes_on_window, 0);
+    other->set_active(false);
+    frames(2);
+    const picture on_window = frame();
+    EXPECT_EQ(render::last_frame_stats().post_passes, 1);
+    EXPECT_EQ(render::last_frame_stats().post_passes_on_window, 1);
+    // The camera stops: the window shows its target, which gets the last picture's dither.
+    cam->set_enabled(false);
+    frames(1);
+    const picture last_kept = frame();
+    EXPECT_EQ(render::last_frame_stats().post_passes_on_window, 0);
+    ASSERT_EQ(dithered_first.px.size(), size_t(GetParam().x) * size_t(GetParam().y) * 4);
+    ASSERT_EQ(on_window.px.size(), dithered_first.px.size());
+    ASSERT_EQ(last_kept.px.size(), dithered_first.px.size());
+    size_t differ = 0, differ_kept = 0;
+    for (size_t i = 0; i < on_window.px.size(); ++i) {
+        differ += on_window.px[i] != dithered_first.px[i];
+        differ_kept += last_kept.px[i] != dithered_first.px[i];
+    }
+    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(differ_kept, 0u);
+    EXPECT_GT(on_window.mean().x, 8.0f) << "the tube is drawn";
+}
+
+// The picture's own size (pixel for pixel), larger and smaller windows.
+INSTANTIATE_TEST_SUITE_P(WindowSizes, RenderPostOnWindow,
+                         ::testing::Values(glm::ivec2(854, 480), glm::ivec2(1280, 720), glm::ivec2(640, 360)),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& _i) {
+                             return std::to_string(_i.param.x) + "x" + std::to_string(_i.param.y);
+                         });
 
 TEST_F(Render, CullingMaskHidesLayersAndTheClearColourShows) {
     load_tube(R"(, "culling_mask": -9, "background": [0, 0, 1, 1])");  // every layer but 3
