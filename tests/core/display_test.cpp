@@ -25,6 +25,16 @@ protected:
         game::game_options::s_window_height = m_saved.second;
         headless_test::TearDown();
     }
+    // The stage's two cameras on their low-resolution targets, resized as a stage resizes them.
+    std::pair<camera*, camera*> resized_cameras() {
+        auto* cam3 = make("3d_camera")->add_component<camera>();
+        cam3->m_target = resources::load<render_texture>("render_textures/3d_low");
+        auto* cam2 = make("2d_camera")->add_component<camera>();
+        cam2->m_target = resources::load<render_texture>("render_textures/2d_low");
+        help_lib::resize_2d_render_texture(cam2, nullptr);
+        help_lib::resize_3d_render_texture(cam3, nullptr);
+        return {cam3, cam2};
+    }
     std::pair<int32_t, int32_t> m_saved;
 };
 
@@ -122,14 +132,7 @@ TEST_F(Display, ResizingTwiceDestroysOnlyTheRunTimeTexture) {
 TEST_F(Display, ThreeAndTwoDResizesUseTheirHeightsAndTheOptionsWindowSize) {
     game::game_options::s_window_width = 2400;
     game::game_options::s_window_height = 1080;
-    game_object* c3 = make("3d_camera");
-    auto* cam3 = c3->add_component<camera>();
-    cam3->m_target = resources::load<render_texture>("render_textures/3d_low");
-    game_object* c2 = make("2d_camera");
-    auto* cam2 = c2->add_component<camera>();
-    cam2->m_target = resources::load<render_texture>("render_textures/2d_low");
-    help_lib::resize_2d_render_texture(cam2, nullptr);
-    help_lib::resize_3d_render_texture(cam3, nullptr);
+    auto [cam3, cam2] = resized_cameras();
     EXPECT_EQ(cam3->target_texture()->width(), 1067);
     EXPECT_EQ(cam3->target_texture()->height(), 480);
     EXPECT_EQ(cam2->target_texture()->width(), 1280);
@@ -157,14 +160,7 @@ TEST_F(Display, ARunWithAFixedWindowSizeShapesTheTargetsAfterThatWindow) {
     ASSERT_TRUE(window::size_locked());
     game::game_options::s_window_width = 1024;
     game::game_options::s_window_height = 768;
-    game_object* c3 = make("3d_camera");
-    auto* cam3 = c3->add_component<camera>();
-    cam3->m_target = resources::load<render_texture>("render_textures/3d_low");
-    game_object* c2 = make("2d_camera");
-    auto* cam2 = c2->add_component<camera>();
-    cam2->m_target = resources::load<render_texture>("render_textures/2d_low");
-    help_lib::resize_2d_render_texture(cam2, nullptr);
-    help_lib::resize_3d_render_texture(cam3, nullptr);
+    auto [cam3, cam2] = resized_cameras();
     EXPECT_EQ(cam3->target_texture()->width(), 853);
     EXPECT_EQ(cam3->target_texture()->height(), 480);
     EXPECT_EQ(cam2->target_texture()->width(), 1024);
