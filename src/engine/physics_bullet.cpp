@@ -573,6 +573,10 @@ struct mesh_tree_input {
     std::vector<vec3> m_positions;
     std::vector<uint32_t> m_indices;
     vec3 m_scale{1.0f};
+
+    bool is(const mesh& _mesh, vec3 _scale) const {
+        return m_scale == _scale && m_indices == _mesh.indices && m_positions == _mesh.positions;
+    }
 };
 struct tree_ahead {
     std::shared_ptr<const mesh_tree_input> m_input;
@@ -585,8 +589,7 @@ const run_scoped s_trees_ahead_reset{[] { g_trees_ahead.clear(); }};
 // The tree started from exactly this mesh and scale, waited for; nullopt when there is none.
 std::optional<mesh_tree> take_mesh_tree(const mesh& _mesh, vec3 _scale) {
     for (auto it = g_trees_ahead.begin(); it != g_trees_ahead.end(); ++it) {
-        const mesh_tree_input& in = *it->m_input;
-        if (in.m_scale != _scale || in.m_indices != _mesh.indices || in.m_positions != _mesh.positions) continue;
+        if (!it->m_input->is(_mesh, _scale)) continue;
         mesh_tree t = it->m_tree.get();
         g_trees_ahead.erase(it);
         return t;
@@ -599,9 +602,7 @@ std::optional<mesh_tree> take_mesh_tree(const mesh& _mesh, vec3 _scale) {
 void physics_detail::start_mesh_tree(const mesh& _mesh, vec3 _scale) {
     if (_mesh.indices.size() / 3 < c_tree_ahead_min_triangles) return;
     for (const tree_ahead& t : g_trees_ahead)
-        if (t.m_input->m_scale == _scale && t.m_input->m_indices == _mesh.indices &&
-            t.m_input->m_positions == _mesh.positions)
-            return;
+        if (t.m_input->is(_mesh, _scale)) return;
     auto in = std::make_shared<mesh_tree_input>(mesh_tree_input{_mesh.positions, _mesh.indices, _scale});
     while (g_trees_ahead.size() >= c_trees_ahead_kept) g_trees_ahead.pop_front();
     tree_ahead t;
