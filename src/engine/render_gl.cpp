@@ -203,8 +203,8 @@ public:
         window::retain_context();
         m_ui.id = link(gl_shaders::c_ui_vs, gl_shaders::c_ui_fs, "ui");
         m_blit.id = link(gl_shaders::c_fullscreen_vs, gl_shaders::c_blit_fs, "blit");
-        m_dither.id = link(gl_shaders::c_fullscreen_vs, gl_shaders::c_dither_fs, "dither");
-        m_dither_scaled.id = link(gl_shaders::c_ui_vs, gl_shaders::c_dither_scaled_fs, "scaled dither");
+        m_dither.id = link(gl_shaders::c_fullscreen_vs, gl_shaders::c_dither_fs.c_str(), "dither");
+        m_dither_scaled.id = link(gl_shaders::c_ui_vs, gl_shaders::c_dither_scaled_fs.c_str(), "scaled dither");
         m_first_layer.id = link(gl_shaders::c_ui_vs, gl_shaders::c_first_layer_fs, "first layer");
         glGenVertexArrays(1, &m_empty_vao);
         glGenVertexArrays(1, &m_stream_vao);

@@ -1,6 +1,8 @@
 #pragma once
 // GLSL 3.30 sources of the renderer's shaders. One vertex layout for everything:
 // 0 position, 1 normal, 2 colour, 3 uv.
+#include <string>
+
 namespace engine::gl_shaders {
 
 // Shared by the 3D shaders. The PSX look: lighting per vertex, positions snapped to the target's
@@ -192,50 +194,43 @@ void main() { o_color = vec4(texture(u_tex, v_uv).rgb, 1.0); }
 )";
 
 // Ordered dither with a 4x4 Bayer matrix in target pixels, then each channel reduced to
-// u_levels steps: the banding of 15-bit colour, broken up into a regular pattern.
-inline const char* c_dither_fs = R"(#version 330 core
+// u_levels steps: the banding of 15-bit colour, broken up into a regular pattern. `dither` takes
+// the colour and its place `p` (0..3 on each axis) in the matrix; both dither programs share it.
+// The matrix's entry comes from the bits of x xor y and y, interleaved and reversed
+// (0 8 2 10 / 12 4 14 6 / 3 11 1 9 / 15 7 13 5): a table indexed per pixel is a gather for each
+// pixel on llvmpipe, several times the cost of these few integer operations.
+inline const char* c_dither_head = R"(#version 330 core
 in vec2 v_uv;
 uniform sampler2D u_tex;
 uniform float u_levels;
 uniform float u_strength;
 uniform vec4 u_tint;
 out vec4 o_color;
-void main() {
-    vec3 c = texture(u_tex, v_uv).rgb * u_tint.rgb;
-    ivec2 p = ivec2(gl_FragCoord.xy) & 3;
-    // The matrix's entry from the bits of x xor y and y, interleaved and reversed
-    // (0 8 2 10 / 12 4 14 6 / 3 11 1 9 / 15 7 13 5): a table indexed per pixel is a gather
-    // for each pixel on llvmpipe, several times the cost of these few integer operations.
+vec3 dither(vec3 c, ivec2 p) {
     int q = p.x ^ p.y;
     int m = ((q & 1) << 3) | ((p.y & 1) << 2) | (q & 2) | ((p.y >> 1) & 1);
     float threshold = (float(m) + 0.5) / 16.0 - 0.5;
     float levels = max(u_levels, 2.0) - 1.0;
-    c = floor(c * levels + 0.5 + threshold * u_strength) / levels;
-    o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
+    return clamp(floor(c * levels + 0.5 + threshold * u_strength) / levels, 0.0, 1.0);
+}
+)";
+
+inline const std::string c_dither_fs = std::string(c_dither_head) + R"(
+void main() {
+    vec3 c = texture(u_tex, v_uv).rgb * u_tint.rgb;
+    o_color = vec4(dither(c, ivec2(gl_FragCoord.xy) & 3), 1.0);
 }
 )";
 
 // The ordered dither above run while a picture is scaled onto the window: each window pixel
 // takes the texel nearest sampling would give it, and that texel's place in the matrix, so the
 // window shows what dithering the picture and then scaling it shows (one pass instead of two).
-inline const char* c_dither_scaled_fs = R"(#version 330 core
-in vec2 v_uv;
-uniform sampler2D u_tex;
-uniform float u_levels;
-uniform float u_strength;
-uniform vec4 u_tint;
-out vec4 o_color;
+inline const std::string c_dither_scaled_fs = std::string(c_dither_head) + R"(
 void main() {
     ivec2 size = textureSize(u_tex, 0);
     ivec2 texel = clamp(ivec2(floor(v_uv * vec2(size))), ivec2(0), size - 1);
     vec3 c = texelFetch(u_tex, texel, 0).rgb * u_tint.rgb;
-    ivec2 p = texel & 3;
-    int q = p.x ^ p.y;
-    int m = ((q & 1) << 3) | ((p.y & 1) << 2) | (q & 2) | ((p.y >> 1) & 1);
-    float threshold = (float(m) + 0.5) / 16.0 - 0.5;
-    float levels = max(u_levels, 2.0) - 1.0;
-    c = floor(c * levels + 0.5 + threshold * u_strength) / levels;
-    o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
+    o_color = vec4(dither(c, texel & 3), 1.0);
 }
 )";
 
