@@ -39,5 +39,6 @@ BENCHMARK(every_clip)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(one_clip, cutter_drill_drilling, "cutter_drill_drilling")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(one_clip, clown_death, "clown_death")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(one_clip, music_menu_theme, "music_menu_theme")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(one_clip, music_stage_ambience, "music_stage_ambience")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -92,6 +92,9 @@ struct program {
 
 enum class blend { opaque, alpha, additive };
 
+// The world program's mode that writes depth alone.
+constexpr int c_depth_only = 4;
+
 struct shader_traits {
     int mode = 0;      // fragment mode of the world shader
     bool lit = true;
@@ -825,7 +828,7 @@ private:
         glBindFramebuffer(GL_FRAMEBUFFER, m_screen.fb);
         glViewport(0, 0, _w, _h);
         glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
+       
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
         // A post pass other than the dither copies the picture's colours, all this layer shows.
@@ -912,7 +915,7 @@ private:
     // The world program for a shader's fragment mode and lighting, built on first use, in use
     // and given this pass's camera, time and lights.
     program& use_world(const shader_traits& _t) {
-        const int mode = std::clamp(_t.mode, 0, 3);
+        const int mode = std::clamp(_t.mode, 0, c_depth_only);
         world_program& w = m_worlds[mode][_t.lit ? 1 : 0];
         if (!w.id) {
             const std::string head = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n#define LIT " +
@@ -985,7 +988,7 @@ private:
             return;
         }
         glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
+       
         if (_b == blend::additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
@@ -1029,6 +1032,19 @@ private:
         m_bound_traits = tr;
         return tr;
     }
+
+    // The depth-only program for a draw of `_m`'s surface, colour writes off: placed on the
+    // target as the material's own program would place it. end_depth_only() turns colour back on.
+    void bind_depth_only(const material* _m, int _tw, int _th) {
+        static const material s_default;
+        const shader_traits tr = traits_of((_m ? *_m : s_default).shader());
+        program& p = use_world({c_depth_only, true, tr.snap, blend::opaque});
+        glUniform2f(p.loc("u_snap_res"), tr.snap ? float(_tw) : 0.0f, tr.snap ? float(_th) : 0.0f);
+        set_blend(blend::opaque);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        m_bound_material = nullptr;  // the program in use is not the material's
+    }
+    void end_depth_only() { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); }
 
     void set_model(const mat4& _model) {
         program& p = *m_current_world;
@@ -1175,6 +1191,12 @@ private:
             }
             return true;
         };
+        // An opaque lit surface wholly beyond the darkness that is drawn all the same, because
+        // something not darkened lies behind it, is drawn black onto black: only its depth counts.
+        auto depth_only = [&](const shader_traits& _t, const vec3& _c, const vec3& _e) {
+            return black_behind && darkened(_t) && _t.blending == blend::opaque && _t.mode <= 1 &&
+                   near_of(_c, _e) > fog_end;
+        };
         // Opaque meshes nearest first: what lies behind them fails the depth test before it is
         // shaded (llvmpipe tests depth ahead of a shader that never discards).
         std::vector<std::pair<float, const placed*>> order;
@@ -1190,17 +1212,19 @@ private:
             const placed& pm = *placed_mesh;
             mesh_renderer* r = pm.r;
             const shader_traits tr = pm.tr;
-            // The runs of a cut mesh that can show, neighbours lit by the same lights joined into
-            // one draw; a whole mesh is one run.
+            // The runs of a cut mesh that can show, neighbours lit by the same lights (or drawn
+            // for their depth alone) joined into one draw; a whole mesh is one run.
             struct lit_run {
                 mesh_cluster range;
                 uint32_t lights;
+                bool depth_only;
             };
             std::vector<lit_run> runs;
             const gpu_mesh& gm = upload_mesh(r->m_mesh);
             if (gm.clusters.empty()) {
+                const bool dark = depth_only(tr, pm.centre, pm.extent);
                 runs.push_back({{0, uint32_t(gm.index_count), 0, uint32_t(r->m_mesh->positions.size() - 1), gm.local},
-                                lights_reaching(pm.centre, pm.extent)});
+                                dark ? 0u : lights_reaching(pm.centre, pm.extent), dark});
             } else {
                 const mat4& model = r->get_transform().local_to_world();
                 const bool may_darken = black_behind && darkened(tr);
@@ -1209,35 +1233,47 @@ private:
                     world_box(model, cl.local, c, e);
                     if (!in_view(c, e)) continue;
                     if (may_darken && lost_in_dark(c, e)) continue;
-                    const uint32_t lights = lights_reaching(c, e);
-                    if (!runs.empty() && runs.back().lights == lights &&
+                    const bool dark = depth_only(tr, c, e);
+                    const uint32_t lights = dark ? 0u : lights_reaching(c, e);
+                    if (!runs.empty() && runs.back().lights == lights && runs.back().depth_only == dark &&
                         runs.back().range.first_index + runs.back().range.index_count == cl.first_index) {
                         mesh_cluster& last = runs.back().range;
                         last.index_count += cl.index_count;
                         last.min_vertex = std::min(last.min_vertex, cl.min_vertex);
                         last.max_vertex = std::max(last.max_vertex, cl.max_vertex);
                     } else {
-                        runs.push_back({cl, lights});
+                        runs.push_back({cl, lights, dark});
                     }
                 }
                 if (runs.empty()) continue;
             }
             auto draw = [this, r, _tw, _th, tr, runs = std::move(runs)] {
-                bind_material(r->m_material.get(), _tw, _th);
                 const gpu_mesh& g = upload_mesh(r->m_mesh);
-                set_model(r->get_transform().local_to_world());
+                const mat4& model = r->get_transform().local_to_world();
                 if (tr.mode == 2) {
                     glEnable(GL_POLYGON_OFFSET_FILL);
                     glPolygonOffset(-1.0f, -4.0f);
                 }
                 glBindVertexArray(g.vao);
+                int bound = -1;  // what the program in use draws: 0 the material, 1 depth alone
                 for (const lit_run& run : runs) {
-                    use_lights(run.lights);
+                    if (int(run.depth_only) != bound) {
+                        if (run.depth_only) {
+                            bind_depth_only(r->m_material.get(), _tw, _th);
+                        } else {
+                            if (bound == 1) end_depth_only();
+                            bind_material(r->m_material.get(), _tw, _th);
+                        }
+                        set_model(model);
+                        bound = int(run.depth_only);
+                    }
+                    if (!run.depth_only) use_lights(run.lights);
                     const mesh_cluster& cl = run.range;
                     const void* at = reinterpret_cast<const void*>(uintptr_t(cl.first_index) * sizeof(uint32_t));
                     glDrawRangeElements(GL_TRIANGLES, cl.min_vertex, cl.max_vertex, GLsizei(cl.index_count), GL_UNSIGNED_INT, at);
                     count_draw(int64_t(cl.index_count / 3));
                 }
+                if (bound == 1) end_depth_only();
                 glDisable(GL_POLYGON_OFFSET_FILL);
             };
             if (tr.blending == blend::opaque) draw();
@@ -1318,7 +1354,7 @@ private:
         glBindFramebuffer(GL_FRAMEBUFFER, _fb);
         glViewport(0, 0, _w, _h);
         glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
+       
         glEnable(GL_BLEND);
         glEnable(GL_SCISSOR_TEST);
         program& p = m_ui;
@@ -1385,7 +1421,7 @@ private:
         bool lights_set = false;  // in this pass: the lights of light_mask
         uint32_t light_mask = 0;
     };
-    world_program m_worlds[4][2];
+    world_program m_worlds[c_depth_only + 1][2];
     world_program* m_current_world = nullptr;
     // The camera pass being drawn: what every world program is given.
     struct pass_uniforms {

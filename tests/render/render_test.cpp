@@ -411,6 +411,37 @@ TEST_F(Render, MeshesOutOfViewOrLostInTheDarkAreNotDrawn) {
     }
 }
 
+// A lit mesh beyond the darkness that is drawn because an unlit one lies behind it is drawn for
+// its depth alone: it still hides what is behind it, and the rest of the picture is the one
+// without either.
+TEST_F(Render, AMeshBeyondTheDarknessStillHidesWhatIsBehindIt) {
+    load_tube(", \"darkness_start\": 12, \"darkness_end\": 28");
+    // Plain lit flesh: the wet wall's water moves each frame.
+    find_object("colon")->get_component<mesh_renderer>()->set_shared_material(resources::load<material>("materials/flesh_lit"));
+    game_object* hider = make("hider");
+    auto* hider_renderer = hider->add_component<mesh_renderer>();
+    hider_renderer->m_mesh = resources::load<mesh>("models/polyp");
+    hider->get_transform().set_position({0, 0.55f, 31});
+    hider->get_transform().set_local_scale(vec3(8.0f));
+    game_object* lamp = make("lamp");
+    auto* lamp_renderer = lamp->add_component<mesh_renderer>();
+    lamp_renderer->m_mesh = resources::load<mesh>("models/polyp");
+    lamp_renderer->set_shared_material(std::make_shared<material>("unlit"));
+    lamp->get_transform().set_position({0, 0.55f, 34});
+    lamp->get_transform().set_local_scale(vec3(3.0f));
+    auto shot = [&](bool _hider, bool _lamp) {
+        hider_renderer->m_visible = _hider;
+        lamp_renderer->m_visible = _lamp;
+        frames(1);
+        return frame();
+    };
+    const picture neither = shot(false, false);
+    const picture lamp_alone = shot(false, true);
+    const picture both = shot(true, true);
+    ASSERT_NE(lamp_alone.px, neither.px) << "the lamp shows on its own";
+    EXPECT_EQ(both.px, neither.px) << "the dark mesh in front hides the lamp and shows black";
+}
+
 // A mesh of many triangles (a colon many units long) is culled in runs of its triangles: the
 // stretch behind the camera and the one beyond the darkness are left out, the stretch ahead in
 // the light is drawn, and the picture is that of the stretch ahead alone.
