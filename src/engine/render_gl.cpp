@@ -92,9 +92,6 @@ struct program {
 
 enum class blend { opaque, alpha, additive };
 
-// The world program's mode that writes depth alone.
-constexpr int c_depth_only = 4;
-
 struct shader_traits {
     int mode = 0;      // fragment mode of the world shader
     bool lit = true;
@@ -828,7 +825,7 @@ private:
         glBindFramebuffer(GL_FRAMEBUFFER, m_screen.fb);
         glViewport(0, 0, _w, _h);
         glDisable(GL_DEPTH_TEST);
-       
+        glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
         // A post pass other than the dither copies the picture's colours, all this layer shows.
@@ -915,7 +912,7 @@ private:
     // The world program for a shader's fragment mode and lighting, built on first use, in use
     // and given this pass's camera, time and lights.
     program& use_world(const shader_traits& _t) {
-        const int mode = std::clamp(_t.mode, 0, c_depth_only);
+        const int mode = std::clamp(_t.mode, 0, 3);
         world_program& w = m_worlds[mode][_t.lit ? 1 : 0];
         if (!w.id) {
             const std::string head = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n#define LIT " +
@@ -988,7 +985,7 @@ private:
             return;
         }
         glEnable(GL_BLEND);
-       
+        glDepthMask(GL_FALSE);
         if (_b == blend::additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
@@ -1033,16 +1030,11 @@ private:
         return tr;
     }
 
-    // The depth-only program for a draw of `_m`'s surface, colour writes off: placed on the
-    // target as the material's own program would place it. end_depth_only() turns colour back on.
+    // A draw of `_m`'s surface for its depth alone: its own program (so every vertex lands
+    // where a full draw puts it, to the bit), colour writes off. end_depth_only() turns them on.
     void bind_depth_only(const material* _m, int _tw, int _th) {
-        static const material s_default;
-        const shader_traits tr = traits_of((_m ? *_m : s_default).shader());
-        program& p = use_world({c_depth_only, true, tr.snap, blend::opaque});
-        glUniform2f(p.loc("u_snap_res"), tr.snap ? float(_tw) : 0.0f, tr.snap ? float(_th) : 0.0f);
-        set_blend(blend::opaque);
+        bind_material(_m, _tw, _th);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        m_bound_material = nullptr;  // the program in use is not the material's
     }
     void end_depth_only() { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); }
 
@@ -1267,7 +1259,7 @@ private:
                         set_model(model);
                         bound = int(run.depth_only);
                     }
-                    if (!run.depth_only) use_lights(run.lights);
+                    use_lights(run.lights);
                     const mesh_cluster& cl = run.range;
                     const void* at = reinterpret_cast<const void*>(uintptr_t(cl.first_index) * sizeof(uint32_t));
                     glDrawRangeElements(GL_TRIANGLES, cl.min_vertex, cl.max_vertex, GLsizei(cl.index_count), GL_UNSIGNED_INT, at);
@@ -1354,7 +1346,7 @@ private:
         glBindFramebuffer(GL_FRAMEBUFFER, _fb);
         glViewport(0, 0, _w, _h);
         glDisable(GL_DEPTH_TEST);
-       
+        glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glEnable(GL_SCISSOR_TEST);
         program& p = m_ui;
@@ -1421,7 +1413,7 @@ private:
         bool lights_set = false;  // in this pass: the lights of light_mask
         uint32_t light_mask = 0;
     };
-    world_program m_worlds[c_depth_only + 1][2];
+    world_program m_worlds[4][2];
     world_program* m_current_world = nullptr;
     // The camera pass being drawn: what every world program is given.
     struct pass_uniforms {

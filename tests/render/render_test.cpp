@@ -474,6 +474,35 @@ TEST_F(Render, ALongMeshIsDrawnOnlyWhereItCanBeSeen) {
     const picture ahead = frame();
     EXPECT_GT(whole.mean().x, 1.0f) << "the lit floor shows";
     EXPECT_EQ(whole.px, ahead.px) << "the parts left out showed nothing";
+
+    // Its vertices moving every frame (as the colon breathes): culled where they are now, and
+    // new triangles are drawn as soon as they are given.
+    floor_renderer->m_visible = false;
+    frames(1);
+    const int64_t others = render::last_frame_stats().triangles;  // the picture put on the window
+    floor_renderer->m_visible = true;
+    floor_renderer->m_mesh = strip(-100, 100);
+    mesh& m = *floor_renderer->m_mesh;
+    // Moves the strip from 4 units behind the camera on sideways (the mesh's box still reaches
+    // the view; the quad joining the two parts lies behind the camera).
+    auto shift = [&](float _dx) {
+        for (vec3& p : m.positions)
+            if (p.z >= -4.0f) p.x += _dx;
+        m.recalculate_bounds();
+        m.mark_changed();
+        frames(1);
+        return render::last_frame_stats().triangles - others;
+    };
+    frames(1);
+    EXPECT_EQ(shift(0.0f), drawn - others);
+    EXPECT_EQ(shift(60.0f), 0) << "the stretch ahead moved out of view";
+    EXPECT_EQ(shift(-60.0f), drawn - others) << "moved back";
+    EXPECT_EQ(frame().px, whole.px);
+    const std::vector<uint32_t> all = m.indices;
+    m.indices.assign(all.begin() + ptrdiff_t(all.size() / 2), all.begin() + ptrdiff_t(all.size() / 2 + 6 * 8 * 10));
+    EXPECT_EQ(shift(0.0f), 2 * 8 * 10) << "the ten units ahead alone";
+    m.positions.resize(m.positions.size() / 2 + 4 * 8 * 5);
+    EXPECT_EQ(shift(0.0f), 2 * 8 * 5) << "fewer vertices, the same triangles: those past the vertices left out";
 }
 
 // A light is left out of the drawing of what lies beyond its range (it adds nothing there): a
