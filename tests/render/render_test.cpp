@@ -411,6 +411,38 @@ TEST_F(Render, MeshesOutOfViewOrLostInTheDarkAreNotDrawn) {
     }
 }
 
+// A see-through surface hides nothing: what is drawn after it (here a farther one, whose origin
+// is nearer, so it is drawn second) still shows through it.
+TEST_F(Render, WhatIsDrawnAfterASeeThroughSurfaceShowsThroughIt) {
+    load_tube(", \"culling_mask\": 1");
+    auto pane = [&](const char* _name, float _origin_z, float _surface_z, color _c) {
+        auto m = std::make_shared<mesh>();
+        const float z = _surface_z - _origin_z;
+        m->positions = {{-1, -0.5f, z}, {1, -0.5f, z}, {-1, 1.5f, z}, {1, 1.5f, z}};
+        m->indices = {0, 2, 1, 1, 2, 3};
+        m->uvs.assign(4, vec2(0.5f));  // the middle of the round blob drawn without a picture
+        m->recalculate_bounds();
+        game_object* o = make(_name);
+        o->get_transform().set_position({0, 0, _origin_z});
+        auto* r = o->add_component<mesh_renderer>();
+        r->m_mesh = m;
+        auto mat = std::make_shared<material>("unlit_transparent");
+        mat->set_color(material::property_to_id("_Color"), _c);
+        r->set_shared_material(mat);
+        return r;
+    };
+    pane("glass", 4.0f, 4.0f, {0.2f, 0.2f, 1.0f, 0.5f});
+    mesh_renderer* behind = pane("behind", 2.0f, 8.0f, {1.0f, 1.0f, 0.2f, 1.0f});
+    behind->m_visible = false;
+    frames(1);
+    const vec3 glass_alone = frame().mean();
+    behind->m_visible = true;
+    frames(1);
+    const vec3 both = frame().mean();
+    EXPECT_GT(glass_alone.z, 1.0f) << "the glass shows";
+    EXPECT_GT(both.x, glass_alone.x + 1.0f) << "the yellow pane behind the glass shows through it";
+}
+
 // A lit mesh beyond the darkness that is drawn because an unlit one lies behind it is drawn for
 // its depth alone: it still hides what is behind it, and the rest of the picture is the one
 // without either.
