@@ -189,6 +189,8 @@ struct gpu_mesh {
     size_t index_count = 0;
     bounds local;  // around every vertex, as uploaded
     std::vector<mesh_cluster> clusters;  // empty: a mesh small enough to be drawn whole
+    std::vector<uint32_t> indices;  // as uploaded, for a mesh that changes (see upload_mesh)
+    size_t indexed_vertices = 0;    // the vertex count `indices` were checked against
     void release() {
         if (vao) glDeleteVertexArrays(1, &vao);
         if (vbo) glDeleteBuffers(1, &vbo);
@@ -478,20 +480,30 @@ private:
             v.col = m.colors.size() == n ? vec4(m.colors[i].r, m.colors[i].g, m.colors[i].b, m.colors[i].a) : vec4(1.0f);
             v.uv = m.uvs.size() == n ? m.uvs[i] : vec2(0.0f);
         }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(vertex)), m_vertices.data(), GL_DYNAMIC_DRAW);
+        g.version = m.version;
+        // A mesh whose vertices move every frame (the colon breathing) keeps its triangles: they
+        // are uploaded again only when they change, and its runs only get their new boxes.
+        if (same && !g.indices.empty() && g.indexed_vertices == n && g.indices == m.indices) {
+            refresh_cluster_bounds(g);
+            return g;
+        }
         // Indices past the vertices would read out of bounds on the GPU: drop those triangles.
         std::vector<uint32_t> idx;
         idx.reserve(m.indices.size());
         for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
             if (m.indices[i] < n && m.indices[i + 1] < n && m.indices[i + 2] < n)
                 idx.insert(idx.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(vertex)), m_vertices.data(), GL_DYNAMIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_DYNAMIC_DRAW);
         g.index_count = idx.size();
-        g.version = m.version;
         make_clusters(g, idx);
+        // Kept for a mesh that changes after its first upload, when every triangle was kept.
+        if (same && idx == m.indices) g.indices = std::move(idx);
+        else g.indices.clear();
+        g.indexed_vertices = n;
         return g;
     }
 
@@ -506,18 +518,27 @@ private:
             mesh_cluster c;
             c.first_index = uint32_t(t * 3);
             c.index_count = uint32_t(std::min(c_cluster_triangles, triangles - t) * 3);
-            const vec3 p0 = m_vertices[_idx[c.first_index]].pos;
-            c.local = bounds{p0, p0};
             c.min_vertex = c.max_vertex = _idx[c.first_index];
             for (uint32_t i = c.first_index; i < c.first_index + c.index_count; ++i) {
-                const uint32_t v = _idx[i];
-                c.min_vertex = std::min(c.min_vertex, v);
-                c.max_vertex = std::max(c.max_vertex, v);
-                c.local.min = glm::min(c.local.min, m_vertices[v].pos);
-                c.local.max = glm::max(c.local.max, m_vertices[v].pos);
+                c.min_vertex = std::min(c.min_vertex, _idx[i]);
+                c.max_vertex = std::max(c.max_vertex, _idx[i]);
             }
+            c.local = bounds_of(c, _idx);
             _g.clusters.push_back(c);
         }
+    }
+    // The box round a run's vertices as they are now (in m_vertices).
+    bounds bounds_of(const mesh_cluster& _c, const std::vector<uint32_t>& _idx) const {
+        const vec3 p0 = m_vertices[_idx[_c.first_index]].pos;
+        bounds b{p0, p0};
+        for (uint32_t i = _c.first_index; i < _c.first_index + _c.index_count; ++i) {
+            b.min = glm::min(b.min, m_vertices[_idx[i]].pos);
+            b.max = glm::max(b.max, m_vertices[_idx[i]].pos);
+        }
+        return b;
+    }
+    void refresh_cluster_bounds(gpu_mesh& _g) const {
+        for (mesh_cluster& c : _g.clusters) c.local = bounds_of(c, _g.indices);
     }
 
     // Uploads whose mesh has gone.
