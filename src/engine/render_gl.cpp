@@ -92,6 +92,9 @@ struct program {
 
 enum class blend { opaque, alpha, additive };
 
+// The world program's mode that writes depth alone.
+constexpr int c_depth_only = 4;
+
 struct shader_traits {
     int mode = 0;      // fragment mode of the world shader
     bool lit = true;
@@ -933,7 +936,7 @@ private:
     // The world program for a shader's fragment mode and lighting, built on first use, in use
     // and given this pass's camera, time and lights.
     program& use_world(const shader_traits& _t) {
-        const int mode = std::clamp(_t.mode, 0, 3);
+        const int mode = std::clamp(_t.mode, 0, c_depth_only);
         world_program& w = m_worlds[mode][_t.lit ? 1 : 0];
         if (!w.id) {
             const std::string head = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n#define LIT " +
@@ -1051,11 +1054,17 @@ private:
         return tr;
     }
 
-    // A draw of `_m`'s surface for its depth alone: its own program (so every vertex lands
-    // where a full draw puts it, to the bit), colour writes off. end_depth_only() turns them on.
+    // The depth-only program for a draw of `_m`'s surface, colour writes off: its vertices are
+    // placed by the same code as the material's own program places them. end_depth_only() turns
+    // colour back on.
     void bind_depth_only(const material* _m, int _tw, int _th) {
-        bind_material(_m, _tw, _th);
+        static const material s_default;
+        const shader_traits tr = traits_of((_m ? *_m : s_default).shader());
+        program& p = use_world({c_depth_only, true, tr.snap, blend::opaque});
+        glUniform2f(p.loc("u_snap_res"), tr.snap ? float(_tw) : 0.0f, tr.snap ? float(_th) : 0.0f);
+        set_blend(blend::opaque);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        m_bound_material = nullptr;  // the program in use is not the material's
     }
     void end_depth_only() { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); }
 
@@ -1280,7 +1289,7 @@ private:
                         set_model(model);
                         bound = int(run.depth_only);
                     }
-                    use_lights(run.lights);
+                    if (!run.depth_only) use_lights(run.lights);
                     const mesh_cluster& cl = run.range;
                     const void* at = reinterpret_cast<const void*>(uintptr_t(cl.first_index) * sizeof(uint32_t));
                     glDrawRangeElements(GL_TRIANGLES, cl.min_vertex, cl.max_vertex, GLsizei(cl.index_count), GL_UNSIGNED_INT, at);
@@ -1434,7 +1443,7 @@ private:
         bool lights_set = false;  // in this pass: the lights of light_mask
         uint32_t light_mask = 0;
     };
-    world_program m_worlds[4][2];
+    world_program m_worlds[c_depth_only + 1][2];
     world_program* m_current_world = nullptr;
     // The camera pass being drawn: what every world program is given.
     struct pass_uniforms {

@@ -37,6 +37,25 @@ noperspective out vec2 v_water_uv;
 out vec3 v_light;
 out float v_spec;
 out float v_fog;
+// Where a vertex lands on the target. A depth-only draw places its vertices with this same
+// code, so its depths are those the full program would write.
+vec4 placed(vec4 world) {
+    vec4 clip = u_proj * u_view * world;
+    // Snap to the target's pixel grid.
+    if (u_snap_res.x > 0.0 && clip.w > 0.0) {
+        vec2 ndc = clip.xy / clip.w;
+        ndc = floor(ndc * u_snap_res * 0.5 + 0.5) / (u_snap_res * 0.5);
+        clip.xy = ndc * clip.w;
+    }
+    return clip;
+}
+#if MODE == 4
+// Depth only: a surface beyond the darkness is black over black, but still hides what is
+// behind it.
+void main() {
+    gl_Position = placed(u_model * vec4(a_pos, 1.0));
+}
+#else
 void main() {
     vec4 world = u_model * vec4(a_pos, 1.0);
     vec3 n = normalize(u_normal_mat * a_normal);
@@ -89,18 +108,13 @@ void main() {
 #else
     v_fog = 0.0;
 #endif
-    vec4 clip = u_proj * u_view * world;
-    // Snap to the target's pixel grid.
-    if (u_snap_res.x > 0.0 && clip.w > 0.0) {
-        vec2 ndc = clip.xy / clip.w;
-        ndc = floor(ndc * u_snap_res * 0.5 + 0.5) / (u_snap_res * 0.5);
-        clip.xy = ndc * clip.w;
-    }
-    gl_Position = clip;
+    gl_Position = placed(world);
 }
+#endif
 )";
 
-// MODE: 0 opaque, lit or unlit; 1 the colon wall; 2 splat; 3 blended (particles, transparent)
+// MODE: 0 opaque, lit or unlit; 1 the colon wall; 2 splat; 3 blended (particles, transparent);
+// 4 depth only (drawn with colour writes off)
 inline const char* c_world_fs = R"(
 in vec4 v_color;
 noperspective in vec2 v_uv;
@@ -113,6 +127,9 @@ uniform sampler2D u_water_tex;
 uniform vec4 u_color;
 out vec4 o_color;
 void main() {
+#if MODE == 4
+    o_color = vec4(0.0, 0.0, 0.0, 1.0);
+#else
     vec4 tex = texture(u_main_tex, v_uv);
 #if MODE == 1
     // Vertex colour: the flesh and the paint on it; vertex alpha: how wet the wall is.
@@ -136,6 +153,7 @@ void main() {
     // Opaque: the vertex alpha may carry other data (the colon's wetness), never coverage.
     vec4 c = tex * u_color * v_color;
     o_color = vec4(mix(c.rgb * v_light, vec3(0.0), v_fog), 1.0);
+#endif
 #endif
 }
 )";
