@@ -1055,8 +1055,8 @@ private:
     }
 
     // The depth-only program for a draw of `_m`'s surface, colour writes off: its vertices are
-    // placed by the same code as the material's own program places them. end_depth_only() turns
-    // colour back on.
+    // placed by the same shader code as in the material's own program (and snapped as the
+    // material asks). end_depth_only() turns colour back on.
     void bind_depth_only(const material* _m, int _tw, int _th) {
         static const material s_default;
         const shader_traits tr = traits_of((_m ? *_m : s_default).shader());

@@ -38,7 +38,7 @@ out vec3 v_light;
 out float v_spec;
 out float v_fog;
 // Where a vertex lands on the target. A depth-only draw places its vertices with this same
-// code, so its depths are those the full program would write.
+// code as the full program does.
 vec4 placed(vec4 world) {
     vec4 clip = u_proj * u_view * world;
     // Snap to the target's pixel grid.
