@@ -350,6 +350,7 @@ struct frame_stats {
     int64_t triangles = 0;
     int post_passes = 0;
     int post_passes_on_window = 0;  // of them, run onto the window as the picture was put there
+    int flat_pictures = 0;          // canvas-only pictures of one flat black, blended straight onto the window
 };
 frame_stats last_frame_stats();
 // How the world pass draws a shader named by materials.

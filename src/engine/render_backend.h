@@ -32,6 +32,7 @@ struct frame_counters {
     int64_t triangles = 0;
     int post_passes = 0;
     int post_passes_on_window = 0;
+    int flat_pictures = 0;
 };
 frame_counters& counters();
 

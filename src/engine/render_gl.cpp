@@ -293,7 +293,9 @@ public:
             if (cv->m_world_camera) camera_lists[cv->world_camera()].push_back(ui::build_draw_list(*cv));
         const window_post folded = first_layer ? post_onto_window(overlays, camera_lists, ww, wh) : window_post{};
         resolve_skipped_post(folded.cam);
+        find_flat_pictures(overlays, camera_lists, first_layer);
         for (camera* c : m_cameras) {
+            if (c->m_target && m_flat_pictures.count(c->m_target->render_id())) continue;
             auto it = camera_lists.find(c);
             draw_camera(*c, it != camera_lists.end() ? std::move(it->second) : std::vector<ui_draw_list>{}, c == folded.cam);
         }
@@ -813,17 +815,7 @@ private:
         if (shows(_overlays, 1)) return {};
         for (const auto& [cam, lists] : _camera_lists)
             if (shows(lists, 0)) return {};
-        static const int c_main = material::property_to_id("_MainTex");
-        static const int c_water = material::property_to_id("_WaterTex");
-        auto samples = [&](const material* _m) {
-            return _m && (_m->get_texture(c_main).get() == rt || _m->get_texture(c_water).get() == rt);
-        };
-        for (const mesh_renderer* r : m_meshes)
-            if (samples(r->m_material.get())) return {};
-        for (const line_renderer* r : m_lines)
-            if (samples(r->m_material.get())) return {};
-        for (const particle_system* r : m_particles)
-            if (samples(r->m_material.get())) return {};
+        if (sampled_by_a_material(rt)) return {};
         return {drawer, same_pixels};
     }
 
@@ -838,6 +830,109 @@ private:
             it->second.height == s.h)
             run_post_pass(*s.post, s.scratch->color, s.target_fb, s.w, s.h);
         s = {};
+    }
+
+    // ---- pictures of one flat black ---------------------------------------------------------
+    // A canvas-only camera whose whole picture is a single black quad over transparent black (a
+    // fade to or from black), and which only the window shows, is not drawn: where the window
+    // shows its picture, that black is blended on directly. Drawn, the picture would hold black
+    // with the quad's alpha in every pixel, and showing it would blend exactly that.
+    void find_flat_pictures(const std::vector<ui_draw_list>& _overlays,
+                            const std::unordered_map<const camera*, std::vector<ui_draw_list>>& _camera_lists,
+                            bool _first_layer) {
+        m_flat_pictures.clear();
+        for (const camera* c : m_cameras) {
+            float alpha = 0.0f;
+            if (!c->m_target || c->m_target->destroyed() || c->post_pass() || !flat_black_camera(*c, _camera_lists, alpha))
+                continue;
+            const render_texture* rt = c->m_target.get();
+            if (!shown_only_as_it_is(rt, _overlays, _camera_lists, _first_layer)) continue;
+            const uint64_t id = rt->render_id();
+            m_flat_pictures[id] = alpha;
+            ++render_backend::counters().flat_pictures;
+            // What the target holds is no longer this picture: it is drawn again when it stops being flat.
+            m_target_memos.erase(id);
+            m_target_content.erase(id);
+        }
+    }
+
+    // The camera clears to transparent black and its canvases draw one black quad over all of it.
+    bool flat_black_camera(const camera& _cam, const std::unordered_map<const camera*, std::vector<ui_draw_list>>& _lists,
+                           float& _alpha) const {
+        const color& bg = _cam.m_background;
+        if (_cam.m_clear_mode != camera::clear_mode::solid_color || bg.r != 0.0f || bg.g != 0.0f || bg.b != 0.0f ||
+            bg.a != 0.0f || _cam.m_target->color_format() != render_texture::format::rgba8 || draws_world(_cam))
+            return false;
+        for (const camera* c : m_cameras)
+            if (c != &_cam && c->m_target == _cam.m_target) return false;
+        auto it = _lists.find(&_cam);
+        if (it == _lists.end()) return false;
+        const ui_draw_list* quad_list = nullptr;
+        const ui_batch* quad = nullptr;
+        for (const ui_draw_list& l : it->second)
+            for (const ui_batch& b : l.batches) {
+                if (b.index_count == 0) continue;
+                if (quad) return false;
+                quad_list = &l;
+                quad = &b;
+            }
+        if (!quad || quad->tex || quad->premultiplied || quad->index_count != 6) return false;
+        const ui_draw_list& l = *quad_list;
+        const ui_rect& clip = quad->clip;
+        if (clip.x > 0.0f || clip.y > 0.0f || clip.x + clip.width < l.size.x || clip.y + clip.height < l.size.y) return false;
+        // Two triangles (a, b, c) and (a, c, d) round the corners of a rectangle over the canvas.
+        const uint32_t* ix = &l.indices[quad->first_index];
+        if (ix[3] != ix[0] || ix[4] != ix[2]) return false;
+        const uint32_t corners[4] = {ix[0], ix[1], ix[2], ix[5]};
+        for (uint32_t k : corners)
+            if (k >= l.vertices.size()) return false;
+        const ui_vertex &a = l.vertices[corners[0]], &b = l.vertices[corners[1]];
+        const ui_vertex &c = l.vertices[corners[2]], &d = l.vertices[corners[3]];
+        const bool b_on_a_row = b.position == vec2(c.position.x, a.position.y) && d.position == vec2(a.position.x, c.position.y);
+        const bool b_on_a_column = b.position == vec2(a.position.x, c.position.y) && d.position == vec2(c.position.x, a.position.y);
+        if (!b_on_a_row && !b_on_a_column) return false;
+        const vec2 lo = glm::min(a.position, c.position), hi = glm::max(a.position, c.position);
+        if (lo.x > 0.0f || lo.y > 0.0f || hi.x < l.size.x || hi.y < l.size.y) return false;
+        for (const ui_vertex* v : {&a, &b, &c, &d})
+            if (v->tint.r != 0.0f || v->tint.g != 0.0f || v->tint.b != 0.0f || v->tint.a != a.tint.a) return false;
+        if (!(a.tint.a >= 0.0f && a.tint.a <= 1.0f)) return false;
+        _alpha = a.tint.a;
+        return true;
+    }
+
+    // Only the window's canvases show the picture, each time as it is (premultiplied, at full
+    // alpha) and never as the window's first layer; no other canvas and no material samples it.
+    bool shown_only_as_it_is(const render_texture* _rt, const std::vector<ui_draw_list>& _overlays,
+                             const std::unordered_map<const camera*, std::vector<ui_draw_list>>& _camera_lists,
+                             bool _first_layer) const {
+        for (const ui_draw_list& l : _overlays)
+            for (size_t i = 0; i < l.batches.size(); ++i) {
+                const ui_batch& b = l.batches[i];
+                if (b.tex.get() != _rt) continue;
+                if ((_first_layer && &l == &_overlays.front() && i == 0) || !b.premultiplied) return false;
+                for (uint32_t k = b.first_index; k < b.first_index + b.index_count; ++k)
+                    if (l.vertices[l.indices[k]].tint.a != 1.0f) return false;
+            }
+        for (const auto& [cam, lists] : _camera_lists)
+            for (const ui_draw_list& l : lists)
+                for (const ui_batch& b : l.batches)
+                    if (b.tex.get() == _rt) return false;
+        return !sampled_by_a_material(_rt);
+    }
+
+    bool sampled_by_a_material(const render_texture* _rt) const {
+        static const int c_main = material::property_to_id("_MainTex");
+        static const int c_water = material::property_to_id("_WaterTex");
+        auto samples = [&](const material* _m) {
+            return _m && (_m->get_texture(c_main).get() == _rt || _m->get_texture(c_water).get() == _rt);
+        };
+        for (const mesh_renderer* r : m_meshes)
+            if (samples(r->m_material.get())) return true;
+        for (const line_renderer* r : m_lines)
+            if (samples(r->m_material.get())) return true;
+        for (const particle_system* r : m_particles)
+            if (samples(r->m_material.get())) return true;
+        return false;
     }
 
     // `_post`: the picture's post pass, run as it is scaled onto the window (post_onto_window).
@@ -1395,14 +1490,19 @@ private:
             verts.clear();
             verts.reserve(b.index_count);
             const vec3 n(0, 0, 1);
+            // A flat picture (find_flat_pictures) is its black, at full alpha here.
+            const auto* rt = dynamic_cast<const render_texture*>(b.tex.get());
+            auto flat = rt ? m_flat_pictures.find(rt->render_id()) : m_flat_pictures.end();
+            const bool is_flat = flat != m_flat_pictures.end();
             for (uint32_t i = b.first_index; i < b.first_index + b.index_count; ++i) {
                 const ui_vertex& v = list.vertices[list.indices[i]];
-                verts.push_back(vertex{{v.position, 0}, n, {v.tint.r, v.tint.g, v.tint.b, v.tint.a}, v.uv});
+                const vec4 tint = is_flat ? vec4(0.0f, 0.0f, 0.0f, flat->second) : vec4(v.tint.r, v.tint.g, v.tint.b, v.tint.a);
+                verts.push_back(vertex{{v.position, 0}, n, tint, v.uv});
             }
             glScissor(GLint(std::floor(clip.x * px_per_unit.x)), GLint(std::floor(clip.y * px_per_unit.y)),
                       GLsizei(std::ceil(clip.width * px_per_unit.x)), GLsizei(std::ceil(clip.height * px_per_unit.y)));
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, b.tex ? texture_id(b.tex) : texture_id(m_white));
+            glBindTexture(GL_TEXTURE_2D, b.tex && !is_flat ? texture_id(b.tex) : texture_id(m_white));
             if (b.premultiplied) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             stream_draw(verts, GL_TRIANGLES);
@@ -1475,6 +1575,8 @@ private:
     program m_first_layer;
     // The camera's post pass that went onto the window rather than into its target.
     skipped_post m_skipped_post;
+    // This frame's flat pictures (find_flat_pictures): target render id, the alpha of its black.
+    std::unordered_map<uint64_t, float> m_flat_pictures;
     // The material whose uniforms and textures are bound in the current camera pass.
     const material* m_bound_material = nullptr;
     glm::ivec2 m_bound_size{0};

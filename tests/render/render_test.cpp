@@ -217,6 +217,88 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, RenderPostOnWindow,
                              return std::to_string(_i.param.x) + "x" + std::to_string(_i.param.y);
                          });
 
+// A fade is a black quad over the whole UI picture: that picture is not drawn, its black is
+// blended straight onto the window, and the window's pixels are those of drawing it. Anything
+// else in the picture, a colour other than black, or another canvas showing the picture, and
+// it is drawn as ever.
+TEST_F(Render, AFadeOverTheWholeUiPictureShowsTheSamePixelsWithoutDrawingIt) {
+    resources::register_generator<render_texture>("render_textures/flat_test_spare",
+                                                  [] { return std::make_shared<render_texture>(256, 144, 0); });
+    load_json("faded_tube", R"({ "objects": [
+      { "name": "3d_camera", "position": [0, 0.55, 0.5], "components": [
+        { "type": "camera", "target": "render_textures/3d_low" } ],
+        "children": [ { "name": "spot", "components": [
+          { "type": "light", "kind": "spot", "range": 16, "spot_angle": 70, "intensity": 2.4 } ] } ] },
+      { "name": "tube", "components": [
+        { "type": "mesh_renderer", "mesh": "models/render_test_tube", "material": "materials/flesh_lit" } ] },
+      { "name": "2d_camera", "components": [ { "type": "camera", "orthographic": true, "culling_mask": 0, "depth": 1,
+          "background": [0, 0, 0, 0], "target": "render_textures/2d_low" } ] },
+      { "name": "fade", "components": [ { "type": "canvas", "world_camera": "/2d_camera" },
+          { "type": "canvas_scaler", "reference_resolution": [1024, 576], "match_width_or_height": 1 } ], "children": [
+        { "name": "black", "components": [
+          { "type": "rect_transform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0] },
+          { "type": "image", "color": [0, 0, 0, 0.5] } ] },
+        { "name": "mark", "components": [
+          { "type": "rect_transform", "anchor_min": [0.4, 0.4], "anchor_max": [0.6, 0.6], "size_delta": [0, 0] },
+          { "type": "image", "color": [1, 1, 1, 1] } ] } ] },
+      { "name": "render_canvas", "components": [ { "type": "canvas" } ], "children": [
+        { "name": "3d_raw_image", "components": [
+          { "type": "rect_transform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0] },
+          { "type": "raw_image", "texture": "render_textures/3d_low" } ] },
+        { "name": "2d_raw_image", "components": [
+          { "type": "rect_transform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0] },
+          { "type": "raw_image", "texture": "render_textures/2d_low" } ] } ] },
+      { "name": "other_camera", "components": [ { "type": "camera", "culling_mask": 0, "depth": 2,
+          "background": [0, 0, 0, 0], "target": "render_textures/flat_test_spare" } ] },
+      { "name": "other_canvas", "components": [ { "type": "canvas", "world_camera": "/other_camera" } ],
+        "children": [ { "name": "again", "components": [
+          { "type": "rect_transform", "anchor_min": [0, 0], "anchor_max": [0.5, 0.5], "size_delta": [0, 0] },
+          { "type": "raw_image", "texture": "render_textures/2d_low" } ] } ] } ] })");
+    find_object("3d_camera")->get_component<camera>()->set_post_pass(resources::load<material>("materials/psx_dither"));
+    auto* black = find_object("black")->get_component<graphic>();
+    game_object* mark = find_object("mark");
+    game_object* other = find_object("other_canvas");
+    ASSERT_TRUE(black && mark && other);
+    mark->set_active(false);
+    // The window's pixels with the picture drawn (another canvas shows it) or not.
+    auto window_with = [&](bool _drawn) {
+        other->set_active(_drawn);
+        frames(1);
+        return std::make_pair(frame(), render::last_frame_stats().flat_pictures);
+    };
+    auto differing = [](const picture& _a, const picture& _b) {
+        EXPECT_EQ(_a.px.size(), _b.px.size());
+        size_t n = 0;
+        for (size_t i = 0; i < std::min(_a.px.size(), _b.px.size()); ++i) n += _a.px[i] != _b.px[i];
+        return n;
+    };
+    black->set_color(color(0, 0, 0, 0));
+    frames(2);
+    const float lit = window_with(true).first.mean().x;
+    EXPECT_GT(lit, 8.0f) << "the tube is drawn";
+    for (float alpha : {0.004f, 0.237f, 0.5f, 0.87f, 0.999f, 1.0f}) {
+        black->set_color(color(0, 0, 0, alpha));
+        const auto [drawn, none] = window_with(true);
+        const auto [blended, one] = window_with(false);
+        EXPECT_EQ(none, 0);
+        EXPECT_EQ(one, 1) << "alpha " << alpha;
+        EXPECT_EQ(differing(drawn, blended), 0u) << "alpha " << alpha;
+        if (alpha == 0.5f) EXPECT_NEAR(blended.mean().x, lit * 0.5f, lit * 0.05f);
+        if (alpha == 1.0f) EXPECT_EQ(blended.mean().x, 0.0f);
+    }
+    // Not one flat black: the picture is drawn, and the window shows it.
+    black->set_color(color(0, 0, 0, 1));
+    mark->set_active(true);
+    frames(1);
+    EXPECT_EQ(render::last_frame_stats().flat_pictures, 0);
+    EXPECT_GT(frame().mean().x, 4.0f) << "the white mark shows over the black";
+    mark->set_active(false);
+    black->set_color(color(0.2f, 0, 0, 1));
+    frames(1);
+    EXPECT_EQ(render::last_frame_stats().flat_pictures, 0);
+    EXPECT_GT(frame().mean().x, 40.0f) << "the picture is dark red";
+}
+
 TEST_F(Render, CullingMaskHidesLayersAndTheClearColourShows) {
     load_tube(R"(, "culling_mask": -9, "background": [0, 0, 1, 1])");  // every layer but 3
     frames(1);
