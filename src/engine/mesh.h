@@ -44,6 +44,16 @@ private:
     std::function<void(mesh&)> m_write;
 };
 
+// A closed tube seen from inside (the colon): `rings` rings of `ring_vertices` vertices, ring
+// after ring from the first vertex on, and the triangles between ring k and ring k + 1 the k-th
+// run of 2 * ring_vertices triangles from the first index on (what follows those, the caps, is
+// not part of it). From inside, what lies past a ring shows only through that ring's opening:
+// the renderer leaves out the stretches that the openings in between hide (tube_view.h).
+struct tube_layout {
+    uint32_t rings = 0;  // 0: not a tube
+    uint32_t ring_vertices = 0;
+};
+
 struct mesh {
     std::string name;
     std::vector<vec3> positions;
@@ -55,6 +65,7 @@ struct mesh {
     uint64_t version = 1;
     mesh_refresh refresh;  // empty for meshes whose vertices are always written
     bool stale = false;    // the vertices wait for refresh
+    tube_layout tube;
 
     void recalculate_bounds();
     void recalculate_normals();  // smooth normals from the triangles

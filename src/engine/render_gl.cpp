@@ -25,6 +25,7 @@
 #include "engine/render.h"
 #include "engine/render_backend.h"
 #include "engine/render_gl_shaders.h"
+#include "engine/tube_view.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/system.h"
@@ -194,6 +195,7 @@ struct gpu_mesh {
     std::vector<mesh_cluster> clusters;  // empty: a mesh small enough to be drawn whole
     std::vector<uint32_t> indices;  // as uploaded, for a mesh that changes (see upload_mesh)
     size_t indexed_vertices = 0;    // the vertex count `indices` were checked against
+    bool every_triangle = false;    // all of the mesh's triangles were uploaded, in its order
     void release() {
         if (vao) glDeleteVertexArrays(1, &vao);
         if (vbo) glDeleteBuffers(1, &vbo);
@@ -504,6 +506,7 @@ private:
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_DYNAMIC_DRAW);
         g.index_count = idx.size();
+        g.every_triangle = idx.size() == m.indices.size();
         make_clusters(g, idx);
         // Kept for a mesh that changes after its first upload, when every triangle was kept.
         if (same && idx == m.indices) g.indices = std::move(idx);
@@ -1179,6 +1182,22 @@ private:
         count_draw(_prim == GL_TRIANGLE_STRIP ? int64_t(_v.size()) - 2 : int64_t(_v.size() / 3));
     }
 
+    // The index ranges of a mesh that may show from where the camera is: a tube's stretches that
+    // its openings leave in view, and whatever follows its stretches; all of it for other meshes.
+    static std::vector<std::pair<uint32_t, uint32_t>> tube_index_ranges(const mesh& _m, const gpu_mesh& _g, const mat4& _model,
+                                                                        const mat4& _view_proj, vec3 _cam, vec2 _margin) {
+        constexpr uint32_t c_rest = std::numeric_limits<uint32_t>::max();
+        const tube_layout& t = _m.tube;
+        if (!_g.every_triangle || t.rings < 2) return {{0u, c_rest}};
+        const uint32_t per_stretch = 6 * t.ring_vertices;
+        const uint64_t stretches_end = uint64_t(t.rings - 1) * per_stretch;
+        if (stretches_end > _g.index_count) return {{0u, c_rest}};
+        const tube_sections v = visible_tube_sections(_m, _model, _view_proj, _cam, _margin);
+        if (v.all) return {{0u, c_rest}};
+        if (v.first > v.last) return {{uint32_t(stretches_end), c_rest}};
+        return {{v.first * per_stretch, (v.last + 1) * per_stretch}, {uint32_t(stretches_end), c_rest}};
+    }
+
     void draw_world(camera& _cam, int _tw, int _th) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -1345,6 +1364,7 @@ private:
             } else {
                 const mat4& model = r->get_transform().local_to_world();
                 const bool may_darken = black_behind && darkened(tr);
+                const auto shown = tube_index_ranges(*r->m_mesh, gm, model, view_proj, cam_pos, px);
                 for (const mesh_cluster& cl : gm.clusters) {
                     vec3 c, e;
                     world_box(model, cl.local, c, e);
@@ -1352,14 +1372,22 @@ private:
                     if (may_darken && lost_in_dark(c, e)) continue;
                     const bool dark = depth_only(tr, c, e);
                     const uint32_t lights = dark ? 0u : lights_reaching(c, e);
-                    if (!runs.empty() && runs.back().lights == lights && runs.back().depth_only == dark &&
-                        runs.back().range.first_index + runs.back().range.index_count == cl.first_index) {
-                        mesh_cluster& last = runs.back().range;
-                        last.index_count += cl.index_count;
-                        last.min_vertex = std::min(last.min_vertex, cl.min_vertex);
-                        last.max_vertex = std::max(last.max_vertex, cl.max_vertex);
-                    } else {
-                        runs.push_back({cl, lights, dark});
+                    for (const auto& [from, to] : shown) {
+                        const uint32_t first = std::max(cl.first_index, from);
+                        const uint32_t end = std::min(cl.first_index + cl.index_count, to);
+                        if (first >= end) continue;
+                        if (!runs.empty() && runs.back().lights == lights && runs.back().depth_only == dark &&
+                            runs.back().range.first_index + runs.back().range.index_count == first) {
+                            mesh_cluster& last = runs.back().range;
+                            last.index_count = end - last.first_index;
+                            last.min_vertex = std::min(last.min_vertex, cl.min_vertex);
+                            last.max_vertex = std::max(last.max_vertex, cl.max_vertex);
+                        } else {
+                            mesh_cluster piece = cl;
+                            piece.first_index = first;
+                            piece.index_count = end - first;
+                            runs.push_back({piece, lights, dark});
+                        }
                     }
                 }
                 if (runs.empty()) continue;

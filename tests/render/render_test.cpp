@@ -15,6 +15,7 @@
 #include "engine/window.h"
 #include "persistence/help_lib_options.h"
 #include "test_support.h"
+#include "bent_tube.h"
 
 using namespace engine;
 
@@ -559,6 +560,32 @@ TEST_F(Render, AMeshBeyondTheDarknessStillHidesWhatIsBehindIt) {
 // A mesh of many triangles (a colon many units long) is culled in runs of its triangles: the
 // stretch behind the camera and the one beyond the darkness are left out, the stretch ahead in
 // the light is drawn, and the picture is that of the stretch ahead alone.
+// A tube seen from inside leaves out the stretches its bend hides, with the very same picture.
+TEST_F(Render, ATubeLeavesOutWhatItsBendHidesAndShowsTheSamePicture) {
+    load_tube(", \"culling_mask\": 1");
+    auto tube = std::make_shared<mesh>(test_tubes::bent_tube());
+    tube->recalculate_normals();
+    tube->recalculate_bounds();
+    tube->colors.assign(tube->positions.size(), color(0.8f, 0.35f, 0.3f, 0.4f));
+    tube->uvs.assign(tube->positions.size(), vec2(0.0f));
+    auto* r = make("bent")->add_component<mesh_renderer>();
+    r->m_mesh = tube;
+    r->m_material = resources::load<material>("materials/colon_flesh");
+    ASSERT_NE(r->m_material, nullptr);
+    frames(2);
+    const int64_t culled = render::last_frame_stats().triangles;
+    const picture seen = frame();
+    auto plain = std::make_shared<mesh>(*tube);
+    plain->tube = {};
+    r->m_mesh = plain;
+    frames(2);
+    const int64_t whole = render::last_frame_stats().triangles;
+    const picture all = frame();
+    EXPECT_GT(seen.mean().x, 8.0f) << "the tube is drawn";
+    EXPECT_LT(culled + 1000, whole) << "the leg past the bend is left out";
+    EXPECT_EQ(seen.px, all.px);
+}
+
 TEST_F(Render, ALongMeshIsDrawnOnlyWhereItCanBeSeen) {
     // A floor strip under the camera along z, one quad each eighth of a unit (exact in floats,
     // so that a shorter strip has the very same vertices).

@@ -279,6 +279,7 @@ std::shared_ptr<engine::mesh> stage_colon::build_mesh() const {
         m->recalculate_normals();
     }
     m->recalculate_bounds();
+    m->tube = {uint32_t(rings + 1), uint32_t(seg)};
     return m;
 }
 

@@ -1,0 +1,91 @@
+#include "engine/tube_view.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace engine {
+
+tube_sections visible_tube_sections(const mesh& _mesh, const mat4& _model, const mat4& _view_proj, vec3 _camera,
+                                    vec2 _margin) {
+    const uint32_t rings = _mesh.tube.rings, n = _mesh.tube.ring_vertices;
+    if (rings < 2 || n < 3 || _mesh.positions.size() < size_t(rings) * n) return {};
+    const vec3 cam = vec3(glm::inverse(_model) * vec4(_camera, 1.0f));
+    // Each ring's centre and how near to it its wall comes.
+    std::vector<vec3> centre(rings);
+    std::vector<float> inner(rings);
+    size_t nearest = 0;
+    float nearest_d2 = std::numeric_limits<float>::max();
+    for (uint32_t k = 0; k < rings; ++k) {
+        const vec3* v = &_mesh.positions[size_t(k) * n];
+        vec3 c(0.0f);
+        for (uint32_t j = 0; j < n; ++j) c += v[j];
+        c /= float(n);
+        float r2 = std::numeric_limits<float>::max();
+        for (uint32_t j = 0; j < n; ++j) r2 = std::min(r2, glm::dot(v[j] - c, v[j] - c));
+        centre[k] = c;
+        inner[k] = std::sqrt(r2);
+        const float d2 = glm::dot(cam - c, cam - c);
+        if (d2 < nearest_d2) {
+            nearest_d2 = d2;
+            nearest = k;
+        }
+    }
+    // The stretch the camera is in: between the planes of its two rings and well inside both.
+    auto along = [&](uint32_t _k) { return centre[std::min(_k + 1, rings - 1)] - centre[_k > 0 ? _k - 1 : 0]; };
+    auto holds_camera = [&](size_t _s) {
+        if (_s + 1 >= rings) return false;
+        const vec3 a = centre[_s], b = centre[_s + 1];
+        if (glm::dot(cam - a, along(uint32_t(_s))) < 0.0f || glm::dot(cam - b, along(uint32_t(_s + 1))) > 0.0f) return false;
+        const vec3 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(cam - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        // The wall between two rings comes a little nearer the axis than their vertices do.
+        return glm::length(cam - (a + ab * t)) < 0.9f * std::min(inner[_s], inner[_s + 1]);
+    };
+    size_t home;
+    if (holds_camera(nearest)) home = nearest;
+    else if (nearest > 0 && holds_camera(nearest - 1)) home = nearest - 1;
+    else return {};
+    // Where ring k lands on the target (its vertices and its centre, widened by the margin);
+    // false when part of it is behind the camera, where it bounds nothing.
+    const mat4 to_clip = _view_proj * _model;
+    auto rect_of = [&](uint32_t _k, vec2& _lo, vec2& _hi) {
+        _lo = vec2(std::numeric_limits<float>::max());
+        _hi = vec2(-std::numeric_limits<float>::max());
+        const vec3* v = &_mesh.positions[size_t(_k) * n];
+        for (uint32_t j = 0; j <= n; ++j) {
+            const vec4 q = to_clip * vec4(j < n ? v[j] : centre[_k], 1.0f);
+            if (!(q.w > 1e-5f)) return false;
+            const vec2 p = vec2(q) / q.w;
+            _lo = glm::min(_lo, p);
+            _hi = glm::max(_hi, p);
+        }
+        _lo -= _margin;
+        _hi += _margin;
+        return true;
+    };
+    // Walking away from the camera, the window every opening so far leaves; once it is empty,
+    // nothing further that way shows.
+    auto walk = [&](int _from, int _step, int _stop) {
+        vec2 lo(-1.0f - _margin.x, -1.0f - _margin.y), hi(1.0f + _margin.x, 1.0f + _margin.y);
+        for (int k = _from; k != _stop; k += _step) {
+            vec2 rlo, rhi;
+            if (!rect_of(uint32_t(k), rlo, rhi)) continue;
+            lo = glm::max(lo, rlo);
+            hi = glm::min(hi, rhi);
+            if (lo.x > hi.x || lo.y > hi.y) return k;
+        }
+        return _stop;
+    };
+    tube_sections out;
+    out.all = false;
+    // Ring k parts stretch k - 1 from stretch k.
+    const int closed_ahead = walk(int(home) + 1, 1, int(rings));
+    out.last = uint32_t(std::min(closed_ahead, int(rings) - 1) - 1);
+    const int closed_behind = walk(int(home), -1, 0);
+    out.first = uint32_t(std::max(closed_behind, 0));
+    return out;
+}
+
+}  // namespace engine
