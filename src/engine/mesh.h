@@ -44,11 +44,12 @@ private:
     std::function<void(mesh&)> m_write;
 };
 
-// A closed tube seen from inside (the colon): `rings` rings of `ring_vertices` vertices, ring
-// after ring from the first vertex on, and the triangles between ring k and ring k + 1 the k-th
-// run of 2 * ring_vertices triangles from the first index on (what follows those, the caps, is
-// not part of it). From inside, what lies past a ring shows only through that ring's opening:
-// the renderer leaves out the stretches that the openings in between hide (tube_view.h).
+// A tube seen from inside, closed at both ends (the colon): `rings` rings of `ring_vertices`
+// vertices, ring after ring from the first vertex on, and the triangles between ring k and ring
+// k + 1 the k-th run of 2 * ring_vertices triangles from the first index on (what follows those,
+// the caps, is not part of it). From inside, what lies past a ring shows only through that
+// ring's opening: the renderer leaves out the stretches that the openings in between hide
+// (tube_view.h).
 struct tube_layout {
     uint32_t rings = 0;  // 0: not a tube
     uint32_t ring_vertices = 0;

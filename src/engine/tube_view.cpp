@@ -32,11 +32,16 @@ tube_sections visible_tube_sections(const mesh& _mesh, const mat4& _model, const
         }
     }
     // The stretch the camera is in: between the planes of its two rings and well inside both.
+    // At an end it may stand a hair outside the end ring (the wall's breathing moves the ring
+    // across it), still inside the cap that closes the tube there.
     auto along = [&](uint32_t _k) { return centre[std::min(_k + 1, rings - 1)] - centre[_k > 0 ? _k - 1 : 0]; };
     auto holds_camera = [&](size_t _s) {
         if (_s + 1 >= rings) return false;
         const vec3 a = centre[_s], b = centre[_s + 1];
-        if (glm::dot(cam - a, along(uint32_t(_s))) < 0.0f || glm::dot(cam - b, along(uint32_t(_s + 1))) > 0.0f) return false;
+        const vec3 in_a = glm::normalize(along(uint32_t(_s))), in_b = glm::normalize(along(uint32_t(_s + 1)));
+        const float hair = 0.1f * glm::length(b - a);
+        if (glm::dot(cam - a, in_a) < (_s == 0 ? -hair : 0.0f)) return false;
+        if (glm::dot(cam - b, in_b) > (_s + 2 == rings ? hair : 0.0f)) return false;
         const vec3 ab = b - a;
         const float len2 = glm::dot(ab, ab);
         const float t = len2 > 0.0f ? std::clamp(glm::dot(cam - a, ab) / len2, 0.0f, 1.0f) : 0.0f;

@@ -58,6 +58,7 @@ TEST(TubeView, KeepsEveryStretchALineOfSightReachesAndLeavesOutWhatTheBendHides)
     };
     const sight sights[] = {
         {{{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 9.0f}}, true},      // down the first leg at the bend's wall
+        {{{0.0f, 0.0f, -0.015f}, {0.0f, 0.2f, 9.0f}}, true},   // from its very start
         {{{0.3f, -0.4f, 4.0f}, {0.8f, 0.2f, 9.0f}}, true},     // off the axis, looking a little aside
         {{{0.0f, 0.0f, 8.0f}, {0.0f, 0.0f, 1.0f}}, false},     // back the way it came
         {{{2.6f, 0.2f, 12.7f}, {8.0f, 0.0f, 13.0f}}, false},   // in the bend, into the far leg
@@ -100,6 +101,10 @@ TEST(TubeView, KnowsNothingHiddenUnlessTheEyeIsWellInsideATube) {
     EXPECT_TRUE(seen_from(tube, {0.0f, 6.0f, 5.0f}, {0.0f, 0.0f, 5.0f}).all) << "outside, looking at it";
     EXPECT_TRUE(seen_from(tube, {0.0f, 1.4f, 5.0f}, {0.0f, 1.4f, 9.0f}).all) << "at the wall";
     EXPECT_TRUE(seen_from(tube, {0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 5.0f}).all) << "before its first ring";
+    EXPECT_TRUE(seen_from(tube, {0.0f, 0.0f, -0.05f}, {0.0f, 0.0f, 5.0f}).all) << "past the hair";
+    const tube_sections at_the_end = seen_from(tube, {0.0f, 0.0f, -0.015f}, {0.0f, 0.0f, 5.0f});
+    EXPECT_FALSE(at_the_end.all) << "a hair outside its first ring (a cap would close it there)";
+    EXPECT_EQ(at_the_end.first, 0u);
     // Straight on, nothing is out of sight.
     const mesh straight = bent_tube(30.0f);
     const tube_sections ahead = seen_from(straight, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 9.0f});
