@@ -1184,16 +1184,16 @@ private:
 
     // The index ranges of a mesh that may show from where the camera is: a tube's stretches that
     // its openings leave in view, and whatever follows its stretches; all of it for other meshes.
-    static std::vector<std::pair<uint32_t, uint32_t>> tube_index_ranges(const mesh& _m, const gpu_mesh& _g, const mat4& _model,
-                                                                        const mat4& _view_proj, vec3 _cam, vec2 _margin) {
+    // `_seen`: what the camera sees of it, null when it is not a tube the camera is inside.
+    static std::vector<std::pair<uint32_t, uint32_t>> tube_index_ranges(const mesh& _m, const gpu_mesh& _g,
+                                                                        const tube_sections* _seen) {
         constexpr uint32_t c_rest = std::numeric_limits<uint32_t>::max();
         const tube_layout& t = _m.tube;
-        if (!_g.every_triangle || t.rings < 2) return {{0u, c_rest}};
+        if (!_seen || _seen->all || !_g.every_triangle || t.rings < 2) return {{0u, c_rest}};
         const uint32_t per_stretch = 6 * t.ring_vertices;
         const uint64_t stretches_end = uint64_t(t.rings - 1) * per_stretch;
         if (stretches_end > _g.index_count) return {{0u, c_rest}};
-        const tube_sections v = visible_tube_sections(_m, _model, _view_proj, _cam, _margin);
-        if (v.all) return {{0u, c_rest}};
+        const tube_sections& v = *_seen;
         if (v.first > v.last) return {{uint32_t(stretches_end), c_rest}};
         return {{v.first * per_stretch, (v.last + 1) * per_stretch}, {uint32_t(stretches_end), c_rest}};
     }
@@ -1244,6 +1244,21 @@ private:
                 if (glm::dot(vec3(pl), _c) + pl.w + glm::dot(glm::abs(vec3(pl)), _e) < 0.0f) return false;
             return true;
         };
+        const vec2 px(4.0f / float(std::max(_tw, 1)), 4.0f / float(std::max(_th, 1)));  // two pixels
+        // The tubes the camera is inside (the colon) and what of them it sees: what lies wholly in
+        // a tube's stretches out of sight (or outside its wall) is hidden.
+        std::vector<std::pair<const mesh_renderer*, tube_view>> tubes;
+        for (mesh_renderer* r : m_meshes) {
+            if (!visible(*r) || !r->m_mesh || r->m_mesh->tube.rings < 2) continue;
+            r->m_mesh->bring_up_to_date();
+            tube_view v(*r->m_mesh, r->get_transform().local_to_world(), view_proj, cam_pos, px);
+            if (!v.sections().all) tubes.emplace_back(r, std::move(v));
+        }
+        auto hidden_in_a_tube = [&](const mesh_renderer* _r, const vec3& _c, const vec3& _e) {
+            for (const auto& [t, v] : tubes)
+                if (t != _r && !v.may_show(_c, _e)) return true;
+            return false;
+        };
         std::vector<placed> seen;
         for (mesh_renderer* r : m_meshes) {
             if (!visible(*r) || !r->m_mesh || r->m_mesh->positions.empty()) continue;
@@ -1252,7 +1267,7 @@ private:
             const gpu_mesh& g = upload_mesh(r->m_mesh);
             vec3 c, e;
             world_box(r->get_transform().local_to_world(), g.local, c, e);
-            if (in_view(c, e)) seen.push_back({r, tr, c, e});
+            if (in_view(c, e) && !hidden_in_a_tube(r, c, e)) seen.push_back({r, tr, c, e});
         }
         // Lit surfaces are black from the darkness's far end on. Over a black background such a
         // mesh looks the same drawn or not, unless something not darkened lies behind it: it is
@@ -1273,7 +1288,6 @@ private:
             float far;
             vec4 rect;  // normalized device x, y from (min) and to (max)
         };
-        const vec2 px(4.0f / float(std::max(_tw, 1)), 4.0f / float(std::max(_th, 1)));  // two pixels
         auto screen_rect = [&](const vec3& _c, const vec3& _e) {
             vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
             for (int i = 0; i < 8; ++i) {
@@ -1364,7 +1378,10 @@ private:
             } else {
                 const mat4& model = r->get_transform().local_to_world();
                 const bool may_darken = black_behind && darkened(tr);
-                const auto shown = tube_index_ranges(*r->m_mesh, gm, model, view_proj, cam_pos, px);
+                const tube_sections* sections = nullptr;
+                for (const auto& [t, v] : tubes)
+                    if (t == r) sections = &v.sections();
+                const auto shown = tube_index_ranges(*r->m_mesh, gm, sections);
                 for (const mesh_cluster& cl : gm.clusters) {
                     vec3 c, e;
                     world_box(model, cl.local, c, e);

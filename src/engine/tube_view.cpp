@@ -6,13 +6,17 @@
 
 namespace engine {
 
-tube_sections visible_tube_sections(const mesh& _mesh, const mat4& _model, const mat4& _view_proj, vec3 _camera,
-                                    vec2 _margin) {
+tube_view::tube_view(const mesh& _mesh, const mat4& _model, const mat4& _view_proj, vec3 _camera, vec2 _margin) {
     const uint32_t rings = _mesh.tube.rings, n = _mesh.tube.ring_vertices;
-    if (rings < 2 || n < 3 || _mesh.positions.size() < size_t(rings) * n) return {};
-    const vec3 cam = vec3(glm::inverse(_model) * vec4(_camera, 1.0f));
-    // Each ring's centre and how near to it its wall comes.
-    std::vector<vec3> centre(rings);
+    if (rings < 2 || n < 3 || _mesh.positions.size() < size_t(rings) * n) return;
+    m_to_local = glm::inverse(_model);
+    m_local_scale = std::max({glm::length(vec3(m_to_local[0])), glm::length(vec3(m_to_local[1])),
+                              glm::length(vec3(m_to_local[2]))});
+    const vec3 cam = vec3(m_to_local * vec4(_camera, 1.0f));
+    // Each ring's centre and how near to it, and how far from it, its wall comes.
+    std::vector<vec3>& centre = m_centres;
+    centre.resize(rings);
+    m_outer.resize(rings);
     std::vector<float> inner(rings);
     size_t nearest = 0;
     float nearest_d2 = std::numeric_limits<float>::max();
@@ -21,10 +25,15 @@ tube_sections visible_tube_sections(const mesh& _mesh, const mat4& _model, const
         vec3 c(0.0f);
         for (uint32_t j = 0; j < n; ++j) c += v[j];
         c /= float(n);
-        float r2 = std::numeric_limits<float>::max();
-        for (uint32_t j = 0; j < n; ++j) r2 = std::min(r2, glm::dot(v[j] - c, v[j] - c));
+        float r2 = std::numeric_limits<float>::max(), far2 = 0.0f;
+        for (uint32_t j = 0; j < n; ++j) {
+            const float d2 = glm::dot(v[j] - c, v[j] - c);
+            r2 = std::min(r2, d2);
+            far2 = std::max(far2, d2);
+        }
         centre[k] = c;
         inner[k] = std::sqrt(r2);
+        m_outer[k] = std::sqrt(far2);
         const float d2 = glm::dot(cam - c, cam - c);
         if (d2 < nearest_d2) {
             nearest_d2 = d2;
@@ -51,7 +60,7 @@ tube_sections visible_tube_sections(const mesh& _mesh, const mat4& _model, const
     size_t home;
     if (holds_camera(nearest)) home = nearest;
     else if (nearest > 0 && holds_camera(nearest - 1)) home = nearest - 1;
-    else return {};
+    else return;
     // Where ring k lands on the target (its vertices and its centre, widened by the margin);
     // false when part of it is behind the camera, where it bounds nothing.
     const mat4 to_clip = _view_proj * _model;
@@ -83,14 +92,30 @@ tube_sections visible_tube_sections(const mesh& _mesh, const mat4& _model, const
         }
         return _stop;
     };
-    tube_sections out;
-    out.all = false;
+    tube_sections& out = m_sections;
     // Ring k parts stretch k - 1 from stretch k.
     const int closed_ahead = walk(int(home) + 1, 1, int(rings));
     out.last = uint32_t(std::min(closed_ahead, int(rings) - 1) - 1);
     const int closed_behind = walk(int(home), -1, 0);
     out.first = uint32_t(std::max(closed_behind, 0));
-    return out;
+    out.all = false;
+}
+
+// The tube's wall and inside lie within reach of the line between two rings' centres (as far as
+// the farther ring's wall reaches): a box near none of the stretches that may show is hidden.
+bool tube_view::may_show(vec3 _centre, vec3 _extent) const {
+    if (m_sections.all) return true;
+    const vec3 c = vec3(m_to_local * vec4(_centre, 1.0f));
+    const float r = glm::length(_extent) * m_local_scale;
+    for (uint32_t j = m_sections.first; j <= m_sections.last; ++j) {
+        const vec3 a = m_centres[j], ab = m_centres[j + 1] - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(c - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        const float reach = std::max(m_outer[j], m_outer[j + 1]) + r;
+        const vec3 d = c - (a + ab * t);
+        if (glm::dot(d, d) <= reach * reach) return true;
+    }
+    return false;
 }
 
 }  // namespace engine

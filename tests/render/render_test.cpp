@@ -570,19 +570,34 @@ TEST_F(Render, ATubeLeavesOutWhatItsBendHidesAndShowsTheSamePicture) {
     tube->uvs.assign(tube->positions.size(), vec2(0.0f));
     auto* r = make("bent")->add_component<mesh_renderer>();
     r->m_mesh = tube;
-    r->m_material = resources::load<material>("materials/colon_flesh");
+    // A still picture: no wet wall, whose water moves with time.
+    r->m_material = resources::load<material>("materials/flesh_lit");
     ASSERT_NE(r->m_material, nullptr);
+    // A lump on the floor ahead, and one in the leg past the bend.
+    game_object* far_lump = nullptr;
+    for (vec3 at : {vec3(0.3f, -1.0f, 6.0f), vec3(8.0f, -0.9f, 13.0f)}) {
+        game_object* lump = far_lump = make("lump");
+        lump->get_transform().set_position(at);
+        lump->get_transform().set_local_scale(vec3(0.3f));
+        auto* lr = lump->add_component<mesh_renderer>();
+        lr->m_mesh = resources::load<mesh>("models/render_test_blob");
+        lr->m_material = r->m_material;
+    }
     frames(2);
-    const int64_t culled = render::last_frame_stats().triangles;
+    const render::frame_stats culled = render::last_frame_stats();
     const picture seen = frame();
+    far_lump->set_active(false);
+    frames(1);
+    EXPECT_EQ(render::last_frame_stats().draw_calls, culled.draw_calls) << "the lump past the bend was not drawn";
+    far_lump->set_active(true);
     auto plain = std::make_shared<mesh>(*tube);
     plain->tube = {};
     r->m_mesh = plain;
     frames(2);
-    const int64_t whole = render::last_frame_stats().triangles;
+    const render::frame_stats whole = render::last_frame_stats();
     const picture all = frame();
     EXPECT_GT(seen.mean().x, 8.0f) << "the tube is drawn";
-    EXPECT_LT(culled + 1000, whole) << "the leg past the bend is left out";
+    EXPECT_LT(culled.triangles + 1000, whole.triangles) << "the leg past the bend is left out";
     EXPECT_EQ(seen.px, all.px);
 }
 

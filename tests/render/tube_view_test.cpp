@@ -22,8 +22,9 @@ struct view {
     }
 };
 
-// The stretch the nearest wall along the ray through normalized device point `_ndc` lies in.
-std::optional<uint32_t> first_hit(const mesh& _m, const view& _v, vec2 _ndc) {
+// The stretch the nearest wall along the ray through normalized device point `_ndc` lies in,
+// and where the ray meets it.
+std::optional<uint32_t> first_hit(const mesh& _m, const view& _v, vec2 _ndc, vec3* _at = nullptr) {
     const mat4 inv = glm::inverse(_v.view_proj());
     const vec4 far = inv * vec4(_ndc, 1.0f, 1.0f);
     const vec3 dir = glm::normalize(vec3(far) / far.w - _v.eye);
@@ -42,6 +43,7 @@ std::optional<uint32_t> first_hit(const mesh& _m, const view& _v, vec2 _ndc) {
         if (u < 0.0f || w < 0.0f || u + w > 1.0f || d <= 0.0f || d >= best) continue;
         best = d;
         stretch = uint32_t(t / (6 * c_around));
+        if (_at) *_at = _v.eye + dir * d;
     }
     return stretch;
 }
@@ -66,20 +68,27 @@ TEST(TubeView, KeepsEveryStretchALineOfSightReachesAndLeavesOutWhatTheBendHides)
     };
     for (const sight& s : sights) {
         SCOPED_TRACE(testing::Message() << "eye " << s.v.eye.x << " " << s.v.eye.y << " " << s.v.eye.z);
-        const tube_sections seen = visible_tube_sections(tube, mat4(1.0f), s.v.view_proj(), s.v.eye, vec2(0.005f));
+        const tube_view tv(tube, mat4(1.0f), s.v.view_proj(), s.v.eye, vec2(0.005f));
+        const tube_sections seen = tv.sections();
         ASSERT_FALSE(seen.all) << "the eye is inside the tube";
         ASSERT_LE(seen.first, seen.last);
         ASSERT_LT(seen.last, stretches);
         for (int y = 0; y < 36; ++y)
             for (int x = 0; x < 64; ++x) {
-                const auto hit = first_hit(tube, s.v, vec2((float(x) + 0.5f) / 32.0f - 1.0f, (float(y) + 0.5f) / 18.0f - 1.0f));
+                vec3 at;
+                const auto hit = first_hit(tube, s.v, vec2((float(x) + 0.5f) / 32.0f - 1.0f, (float(y) + 0.5f) / 18.0f - 1.0f), &at);
                 if (!hit) continue;  // out of its open end
                 EXPECT_GE(*hit, seen.first) << "pixel " << x << ", " << y;
                 EXPECT_LE(*hit, seen.last) << "pixel " << x << ", " << y;
+                // Something small standing where the ray meets the wall may show.
+                EXPECT_TRUE(tv.may_show(at, vec3(0.01f))) << "pixel " << x << ", " << y;
             }
         if (s.hides_the_far_leg) {
             EXPECT_LT(seen.last, stretches - before_bend) << "the far leg is out of sight";
+            EXPECT_FALSE(tv.may_show({8.0f, 0.5f, 13.0f}, vec3(0.3f))) << "a thing in the far leg";
         }
+        EXPECT_FALSE(tv.may_show({0.0f, 40.0f, 5.0f}, vec3(1.0f))) << "far outside the wall";
+        EXPECT_TRUE(tv.may_show(s.v.eye + vec3(0.0f, -1.2f, 0.0f), vec3(0.2f))) << "on the floor under the eye";
     }
     // Moved as a whole, the tube hides the same.
     const mat4 moved = glm::translate(mat4(1.0f), vec3(5.0f, -2.0f, 7.0f)) * glm::rotate(mat4(1.0f), 0.7f, vec3(0, 1, 0));
@@ -99,6 +108,9 @@ TEST(TubeView, KnowsNothingHiddenUnlessTheEyeIsWellInsideATube) {
         return visible_tube_sections(_m, mat4(1.0f), v.view_proj(), _eye, vec2(0.005f));
     };
     EXPECT_TRUE(seen_from(tube, {0.0f, 6.0f, 5.0f}, {0.0f, 0.0f, 5.0f}).all) << "outside, looking at it";
+    const view outside{{0.0f, 6.0f, 5.0f}, {0.0f, 0.0f, 5.0f}};
+    EXPECT_TRUE(tube_view(tube, mat4(1.0f), outside.view_proj(), outside.eye, vec2(0.005f)).may_show({8.0f, 0.5f, 13.0f}, vec3(0.3f)))
+        << "from outside nothing is known hidden";
     EXPECT_TRUE(seen_from(tube, {0.0f, 1.4f, 5.0f}, {0.0f, 1.4f, 9.0f}).all) << "at the wall";
     EXPECT_TRUE(seen_from(tube, {0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 5.0f}).all) << "before its first ring";
     EXPECT_TRUE(seen_from(tube, {0.0f, 0.0f, -0.05f}, {0.0f, 0.0f, 5.0f}).all) << "past the hair";
