@@ -157,6 +157,16 @@ TEST_F(Render, DitherPassReducesTheNumberOfColours) {
 // when the window is the picture's size, while it is scaled otherwise) unless something else
 // shows the target: the window's pixels are the same either way. The first frame that shows the
 // target otherwise gets the target dithered.
+// The 3D camera with its spot light in the sandbox tube, not wet: a still picture (a wet wall's
+// water moves with time). The first objects of a scene.
+constexpr const char* c_still_tube = R"(
+      { "name": "3d_camera", "position": [0, 0.55, 0.5], "components": [
+        { "type": "camera", "target": "render_textures/3d_low" } ],
+        "children": [ { "name": "spot", "components": [
+          { "type": "light", "kind": "spot", "range": 16, "spot_angle": 70, "intensity": 2.4 } ] } ] },
+      { "name": "tube", "components": [
+        { "type": "mesh_renderer", "mesh": "models/render_test_tube", "material": "materials/flesh_lit" } ] },)";
+
 class RenderPostOnWindow : public Render, public ::testing::WithParamInterface<glm::ivec2> {
 protected:
     glm::ivec2 window_size() const override { return GetParam(); }
@@ -165,13 +175,7 @@ protected:
 TEST_P(RenderPostOnWindow, WindowShowsTheSamePixelsAsWhenTheTargetIsDitheredFirst) {
     // A still picture (no wet wall, whose water moves with time); a canvas on a camera of its
     // own shows the 3D target again where the window never shows it.
-    load_json("still_tube", R"({ "objects": [
-      { "name": "3d_camera", "position": [0, 0.55, 0.5], "components": [
-        { "type": "camera", "target": "render_textures/3d_low" } ],
-        "children": [ { "name": "spot", "components": [
-          { "type": "light", "kind": "spot", "range": 16, "spot_angle": 70, "intensity": 2.4 } ] } ] },
-      { "name": "tube", "components": [
-        { "type": "mesh_renderer", "mesh": "models/render_test_tube", "material": "materials/flesh_lit" } ] },
+    load_json("still_tube", R"({ "objects": [)" + std::string(c_still_tube) + R"(
       { "name": "render_canvas", "components": [ { "type": "canvas" } ], "children": [
         { "name": "3d_raw_image", "components": [
           { "type": "rect_transform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0] },
@@ -225,13 +229,7 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, RenderPostOnWindow,
 TEST_F(Render, AFadeOverTheWholeUiPictureShowsTheSamePixelsWithoutDrawingIt) {
     resources::register_generator<render_texture>("render_textures/flat_test_spare",
                                                   [] { return std::make_shared<render_texture>(256, 144, 0); });
-    load_json("faded_tube", R"({ "objects": [
-      { "name": "3d_camera", "position": [0, 0.55, 0.5], "components": [
-        { "type": "camera", "target": "render_textures/3d_low" } ],
-        "children": [ { "name": "spot", "components": [
-          { "type": "light", "kind": "spot", "range": 16, "spot_angle": 70, "intensity": 2.4 } ] } ] },
-      { "name": "tube", "components": [
-        { "type": "mesh_renderer", "mesh": "models/render_test_tube", "material": "materials/flesh_lit" } ] },
+    load_json("faded_tube", R"({ "objects": [)" + std::string(c_still_tube) + R"(
       { "name": "2d_camera", "components": [ { "type": "camera", "orthographic": true, "culling_mask": 0, "depth": 1,
           "background": [0, 0, 0, 0], "target": "render_textures/2d_low" } ] },
       { "name": "fade", "components": [ { "type": "canvas", "world_camera": "/2d_camera" },
