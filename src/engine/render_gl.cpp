@@ -879,7 +879,9 @@ private:
                 quad_list = &l;
                 quad = &b;
             }
-        if (!quad || quad->tex || quad->premultiplied || quad->index_count != 6) return false;
+        if (!quad || quad->tex || quad->premultiplied || quad->index_count != 6 ||
+            size_t(quad->first_index) + 6 > quad_list->indices.size())
+            return false;
         const ui_draw_list& l = *quad_list;
         const ui_rect& clip = quad->clip;
         if (clip.x > 0.0f || clip.y > 0.0f || clip.x + clip.width < l.size.x || clip.y + clip.height < l.size.y) return false;
