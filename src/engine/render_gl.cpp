@@ -1191,7 +1191,7 @@ private:
                                                                         const tube_sections* _seen) {
         constexpr uint32_t c_rest = std::numeric_limits<uint32_t>::max();
         const tube_layout& t = _m.tube;
-        if (!_seen || _seen->all || !_g.every_triangle || t.rings < 2) return {{0u, c_rest}};
+        if (!_seen || _seen->all || !_g.every_triangle) return {{0u, c_rest}};
         const uint32_t per_stretch = 6 * t.ring_vertices;
         const uint64_t stretches_end = uint64_t(t.rings - 1) * per_stretch;
         if (stretches_end > _g.index_count) return {{0u, c_rest}};

@@ -5,6 +5,17 @@
 #include <vector>
 
 namespace engine {
+namespace {
+
+// How far a point is from the segment between two ring centres.
+float distance_to_segment(vec3 _p, vec3 _a, vec3 _b) {
+    const vec3 ab = _b - _a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0.0f ? std::clamp(glm::dot(_p - _a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(_p - (_a + ab * t));
+}
+
+}  // namespace
 
 tube_view::tube_view(const mesh& _mesh, const mat4& _model, const mat4& _view_proj, vec3 _camera, vec2 _margin) {
     const uint32_t rings = _mesh.tube.rings, n = _mesh.tube.ring_vertices;
@@ -51,11 +62,8 @@ tube_view::tube_view(const mesh& _mesh, const mat4& _model, const mat4& _view_pr
         const float hair = 0.1f * glm::length(b - a);
         if (glm::dot(cam - a, in_a) < (_s == 0 ? -hair : 0.0f)) return false;
         if (glm::dot(cam - b, in_b) > (_s + 2 == rings ? hair : 0.0f)) return false;
-        const vec3 ab = b - a;
-        const float len2 = glm::dot(ab, ab);
-        const float t = len2 > 0.0f ? std::clamp(glm::dot(cam - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
         // The wall between two rings comes a little nearer the axis than their vertices do.
-        return glm::length(cam - (a + ab * t)) < 0.9f * std::min(inner[_s], inner[_s + 1]);
+        return distance_to_segment(cam, a, b) < 0.9f * std::min(inner[_s], inner[_s + 1]);
     };
     size_t home;
     if (holds_camera(nearest)) home = nearest;
@@ -107,14 +115,9 @@ bool tube_view::may_show(vec3 _centre, vec3 _extent) const {
     if (m_sections.all) return true;
     const vec3 c = vec3(m_to_local * vec4(_centre, 1.0f));
     const float r = glm::length(_extent) * m_local_scale;
-    for (uint32_t j = m_sections.first; j <= m_sections.last; ++j) {
-        const vec3 a = m_centres[j], ab = m_centres[j + 1] - a;
-        const float len2 = glm::dot(ab, ab);
-        const float t = len2 > 0.0f ? std::clamp(glm::dot(c - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-        const float reach = std::max(m_outer[j], m_outer[j + 1]) + r;
-        const vec3 d = c - (a + ab * t);
-        if (glm::dot(d, d) <= reach * reach) return true;
-    }
+    for (uint32_t j = m_sections.first; j <= m_sections.last; ++j)
+        if (distance_to_segment(c, m_centres[j], m_centres[j + 1]) <= std::max(m_outer[j], m_outer[j + 1]) + r)
+            return true;
     return false;
 }
 
