@@ -1122,7 +1122,7 @@ private:
         static const material s_default;
         // Within one camera's pass nothing changes a material: the next draw with the same one
         // needs only its blending again.
-        if (_m && _m == m_bound_material && _tw == m_bound_size.x && _th == m_bound_size.y) {
+        if (m_material_bound && _m == m_bound_material && _tw == m_bound_size.x && _th == m_bound_size.y) {
             set_blend(m_bound_traits.blending);
             return m_bound_traits;
         }
@@ -1149,6 +1149,7 @@ private:
         glActiveTexture(GL_TEXTURE0);
         set_blend(tr.blending);
         m_bound_material = _m;
+        m_material_bound = true;
         m_bound_size = {_tw, _th};
         m_bound_traits = tr;
         return tr;
@@ -1164,7 +1165,7 @@ private:
         glUniform2f(p.loc("u_snap_res"), tr.snap ? float(_tw) : 0.0f, tr.snap ? float(_th) : 0.0f);
         set_blend(blend::opaque);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        m_bound_material = nullptr;  // the program in use is not the material's
+        m_material_bound = false;  // the program in use is not the material's
     }
     void end_depth_only() { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); }
 
@@ -1219,7 +1220,7 @@ private:
         m_pass.fog = vec2(std::min(_cam.m_darkness_start, fog_end), fog_end);
         gather_lights(_cam);
         m_current_world = nullptr;
-        m_bound_material = nullptr;
+        m_material_bound = false;
         auto visible = [&](const renderer& r) {
             return r.m_visible && (_cam.m_culling_mask & (1 << (r.object().layer() & 31)));
         };
@@ -1624,8 +1625,10 @@ private:
     skipped_post m_skipped_post;
     // This frame's flat pictures (find_flat_pictures): target render id, the alpha of its black.
     std::unordered_map<uint64_t, float> m_flat_pictures;
-    // The material whose uniforms and textures are bound in the current camera pass.
+    // The material whose uniforms and textures are bound in the current camera pass (null: the
+    // default one), when m_material_bound.
     const material* m_bound_material = nullptr;
+    bool m_material_bound = false;
     glm::ivec2 m_bound_size{0};
     shader_traits m_bound_traits;
 };
