@@ -4,7 +4,9 @@
 // the start, so every track loops without a seam.
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
+#include <system_error>
 #include <utility>
 
 #include "content/sounds/sound_families.h"
@@ -202,15 +204,16 @@ void add_drone(track& _t, const std::vector<float>& _freqs, float _gain, float _
     }
 }
 
-// Filtered noise that breathes in and out on whole cycles of the track (wind, the bowel).
-void add_breath(track& _t, rng& _n, float _centre, float _gain, float _cycles) {
+// Filtered noise that breathes in and out on whole cycles of the track (wind, the bowel), as a
+// stereo pair the track's length.
+std::pair<buffer, buffer> breath(float _seconds, rng& _n, float _centre, float _cycles) {
     const float crossfade = 1.0f;
-    buffer left = silence(_t.m_seconds + crossfade, r), right = silence(_t.m_seconds + crossfade, r);
+    buffer left = silence(_seconds + crossfade, r), right = silence(_seconds + crossfade, r);
     brown_noise bl, br;
     biquad fl, fr;
     fl.set_lowpass(_centre, 0.8f, r);
     fr.set_lowpass(_centre, 0.8f, r);
-    const float breath_rate = _cycles / _t.m_seconds;
+    const float breath_rate = _cycles / _seconds;
     for (size_t i = 0; i < left.size(); ++i) {
         const float t = float(i) / r;
         const float swell = 0.5f + 0.5f * sine(breath_rate * t);
@@ -220,8 +223,18 @@ void add_breath(track& _t, rng& _n, float _centre, float _gain, float _cycles) {
     }
     close_loop(left, r, crossfade);
     close_loop(right, r, crossfade);
-    mix_into(_t.m_left, left, 0, _gain);
-    mix_into(_t.m_right, right, 0, _gain);
+    return {std::move(left), std::move(right)};
+}
+
+// Runs `_work` on a thread of its own (or here, later, when no thread can be had); get() on the
+// result waits for it.
+template <class work_t>
+std::future<void> beside(work_t _work) {
+    try {
+        return std::async(std::launch::async, std::move(_work));
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, std::move(_work));
+    }
 }
 
 // Renders each distinct note once.
@@ -309,17 +322,30 @@ std::shared_ptr<engine::audio_clip> music_consultation() {
     return t.finish("music_consultation", 0.85f);
 }
 
-// The stages: a low drone, the bowel breathing, far-off groans and a heart underneath.
+// The stages: a low drone, the bowel breathing, far-off groans and a heart underneath. It is
+// the longest part of loading a stage, so its drone is made beside the breath and the groans
+// (which draw on the same random numbers, in turn); each goes onto the track in the same order.
 std::shared_ptr<engine::audio_clip> music_stage_ambience() {
     rng n(621);
     track t(64.0f);
-    add_drone(t, {73.42f, 110.0f, 146.83f, 155.56f}, 0.22f, 0.13f);
-    add_breath(t, n, 300.0f, 0.6f, 7.0f);
+    std::future<void> drone = beside([&t] { add_drone(t, {73.42f, 110.0f, 146.83f, 155.56f}, 0.22f, 0.13f); });
+    const auto [breath_left, breath_right] = breath(t.m_seconds, n, 300.0f, 7.0f);
+    struct groan {
+        buffer note;
+        float at, pan;
+    };
+    std::vector<groan> groans;
     for (int k = 0; k < 8; ++k) {
         const float f = n.range(45.0f, 70.0f);
-        buffer groan = fm_note(f, 5.0f, 1.41f, 4.0f, 1.8f);
-        t.place(groan, float(k) * 8.0f + n.range(0.0f, 3.0f), 0.3f, n.range(-0.8f, 0.8f));
+        buffer note = fm_note(f, 5.0f, 1.41f, 4.0f, 1.8f);
+        const float pan = n.range(-0.8f, 0.8f);
+        const float at = float(k) * 8.0f + n.range(0.0f, 3.0f);
+        groans.push_back({std::move(note), at, pan});
     }
+    drone.get();
+    mix_into(t.m_left, breath_left, 0, 0.6f);
+    mix_into(t.m_right, breath_right, 0, 0.6f);
+    for (const groan& g : groans) t.place(g.note, g.at, 0.3f, g.pan);
     const buffer beat = heartbeat();
     for (int k = 0; k < 50; ++k) t.place(beat, float(k) * 1.28f, 0.25f);
     t.reverb({0.9f, 0.6f, 0.45f, 0.0f});
