@@ -37,9 +37,4 @@ private:
     std::vector<float> m_outer;   // how far from its centre each ring's wall reaches
 };
 
-inline tube_sections visible_tube_sections(const mesh& _mesh, const mat4& _model, const mat4& _view_proj,
-                                           vec3 _camera, vec2 _margin) {
-    return tube_view(_mesh, _model, _view_proj, _camera, _margin).sections();
-}
-
 }  // namespace engine

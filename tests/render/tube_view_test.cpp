@@ -94,8 +94,8 @@ TEST(TubeView, KeepsEveryStretchALineOfSightReachesAndLeavesOutWhatTheBendHides)
     const mat4 moved = glm::translate(mat4(1.0f), vec3(5.0f, -2.0f, 7.0f)) * glm::rotate(mat4(1.0f), 0.7f, vec3(0, 1, 0));
     const view local{{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 9.0f}};
     const view world{vec3(moved * vec4(local.eye, 1.0f)), vec3(moved * vec4(local.at, 1.0f))};
-    const tube_sections a = visible_tube_sections(tube, mat4(1.0f), local.view_proj(), local.eye, vec2(0.005f));
-    const tube_sections b = visible_tube_sections(tube, moved, world.view_proj(), world.eye, vec2(0.005f));
+    const tube_sections a = tube_view(tube, mat4(1.0f), local.view_proj(), local.eye, vec2(0.005f)).sections();
+    const tube_sections b = tube_view(tube, moved, world.view_proj(), world.eye, vec2(0.005f)).sections();
     EXPECT_FALSE(b.all);
     EXPECT_EQ(a.first, b.first);
     EXPECT_EQ(a.last, b.last);
@@ -105,7 +105,7 @@ TEST(TubeView, KnowsNothingHiddenUnlessTheEyeIsWellInsideATube) {
     const mesh tube = bent_tube();
     auto seen_from = [&](const mesh& _m, vec3 _eye, vec3 _at) {
         const view v{_eye, _at};
-        return visible_tube_sections(_m, mat4(1.0f), v.view_proj(), _eye, vec2(0.005f));
+        return tube_view(_m, mat4(1.0f), v.view_proj(), _eye, vec2(0.005f)).sections();
     };
     EXPECT_TRUE(seen_from(tube, {0.0f, 6.0f, 5.0f}, {0.0f, 0.0f, 5.0f}).all) << "outside, looking at it";
     const view outside{{0.0f, 6.0f, 5.0f}, {0.0f, 0.0f, 5.0f}};
