@@ -153,10 +153,6 @@ TEST_F(Render, DitherPassReducesTheNumberOfColours) {
     EXPECT_EQ(render::last_frame_stats().post_passes, 1);
 }
 
-// The 3D picture's dither is run onto the window as the picture is put there (straight onto it
-// when the window is the picture's size, while it is scaled otherwise) unless something else
-// shows the target: the window's pixels are the same either way. The first frame that shows the
-// target otherwise gets the target dithered.
 // The 3D camera with its spot light in the sandbox tube, not wet: a still picture (a wet wall's
 // water moves with time). The first objects of a scene.
 constexpr const char* c_still_tube = R"(
@@ -167,6 +163,10 @@ constexpr const char* c_still_tube = R"(
       { "name": "tube", "components": [
         { "type": "mesh_renderer", "mesh": "models/render_test_tube", "material": "materials/flesh_lit" } ] },)";
 
+// The 3D picture's dither is run onto the window as the picture is put there (straight onto it
+// when the window is the picture's size, while it is scaled otherwise) unless something else
+// shows the target: the window's pixels are the same either way. The first frame that shows the
+// target otherwise gets the target dithered.
 class RenderPostOnWindow : public Render, public ::testing::WithParamInterface<glm::ivec2> {
 protected:
     glm::ivec2 window_size() const override { return GetParam(); }
@@ -555,9 +555,6 @@ TEST_F(Render, AMeshBeyondTheDarknessStillHidesWhatIsBehindIt) {
     EXPECT_EQ(both.px, neither.px) << "the dark mesh in front hides the lamp and shows black";
 }
 
-// A mesh of many triangles (a colon many units long) is culled in runs of its triangles: the
-// stretch behind the camera and the one beyond the darkness are left out, the stretch ahead in
-// the light is drawn, and the picture is that of the stretch ahead alone.
 // A tube seen from inside leaves out the stretches its bend hides, with the very same picture.
 TEST_F(Render, ATubeLeavesOutWhatItsBendHidesAndShowsTheSamePicture) {
     load_tube(", \"culling_mask\": 1");
@@ -599,6 +596,9 @@ TEST_F(Render, ATubeLeavesOutWhatItsBendHidesAndShowsTheSamePicture) {
     EXPECT_EQ(seen.px, all.px);
 }
 
+// A mesh of many triangles (a colon many units long) is culled in runs of its triangles: the
+// stretch behind the camera and the one beyond the darkness are left out, the stretch ahead in
+// the light is drawn, and the picture is that of the stretch ahead alone.
 TEST_F(Render, ALongMeshIsDrawnOnlyWhereItCanBeSeen) {
     // A floor strip under the camera along z, one quad each eighth of a unit (exact in floats,
     // so that a shorter strip has the very same vertices).
