@@ -82,7 +82,7 @@ const shader_desc* find_shader(std::string_view _name) {
 }
 frame_stats last_frame_stats() {
     const auto& c = render_backend::counters();
-    return {c.cameras, c.draw_calls, c.triangles, c.post_passes, c.post_passes_on_window, c.flat_pictures};
+    return {c.cameras, c.draw_calls, c.triangles, c.post_passes, c.post_passes_on_window, c.flat_pictures, c.window_passes_on_cpu};
 }
 }  // namespace render
 

@@ -351,6 +351,7 @@ struct frame_stats {
     int post_passes = 0;
     int post_passes_on_window = 0;  // of them, run onto the window as the picture was put there
     int flat_pictures = 0;          // canvas-only pictures of one flat black, blended straight onto the window
+    int window_passes_on_cpu = 0;   // the window's first picture made on the CPU (create_gl_renderer)
 };
 frame_stats last_frame_stats();
 // How the world pass draws a shader named by materials.
@@ -374,7 +375,12 @@ void register_shader(std::string _name, shader_desc _desc);
 const shader_desc* find_shader(std::string_view _name);
 
 // The OpenGL backend; needs the platform's GL context (platform_sdl) to exist.
-std::unique_ptr<system> create_gl_renderer();
+// Where the window's first picture (the 3D picture put onto it, dithered or tinted) is made:
+// by the GL, or on the CPU from tables the GL's own shader fills, to the same pixels.
+// `automatic`: on the CPU where the GL itself draws with the CPU (Mesa's llvmpipe), there
+// several times cheaper than the shader.
+enum class window_pass { automatic, gl, cpu };
+std::unique_ptr<system> create_gl_renderer(window_pass _window_pass = window_pass::automatic);
 
 }  // namespace render
 

@@ -33,6 +33,7 @@ struct frame_counters {
     int post_passes = 0;
     int post_passes_on_window = 0;
     int flat_pictures = 0;
+    int window_passes_on_cpu = 0;
 };
 frame_counters& counters();
 

@@ -25,6 +25,7 @@
 #include "engine/render.h"
 #include "engine/render_backend.h"
 #include "engine/render_gl_shaders.h"
+#include "engine/render_gl_texel_pass.h"
 #include "engine/tube_view.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
@@ -206,8 +207,11 @@ struct gpu_mesh {
 
 class gl_renderer final : public system {
 public:
-    gl_renderer() {
+    explicit gl_renderer(render::window_pass _window_pass) {
         window::retain_context();
+        const bool cpu = _window_pass == render::window_pass::cpu ||
+                         (_window_pass == render::window_pass::automatic && gl_texel_pass::gl_draws_on_cpu());
+        if (cpu) m_texel_pass = std::make_unique<gl_texel_pass>();
         m_ui.id = link(gl_shaders::c_ui_vs, gl_shaders::c_ui_fs, "ui");
         m_blit.id = link(gl_shaders::c_fullscreen_vs, gl_shaders::c_blit_fs, "blit");
         m_dither.id = link(gl_shaders::c_fullscreen_vs, gl_shaders::c_dither_fs.c_str(), "dither");
@@ -304,10 +308,13 @@ public:
         for (size_t i = 0; i < overlays.size(); ++i) {
             const bool skip = i == 0 && first_layer;
             if (skip && folded.cam) ++render_backend::counters().post_passes_on_window;
-            if (skip && folded.cam && folded.pixel_for_pixel) {
+            const skipped_post* post = folded.cam ? &m_skipped_post : nullptr;
+            if (skip && first_layer_on_cpu(overlays[i], ww, wh, post, folded.pixel_for_pixel)) {
+                ++render_backend::counters().window_passes_on_cpu;
+            } else if (skip && folded.cam && folded.pixel_for_pixel) {
                 run_post_pass(*m_skipped_post.post, m_skipped_post.scratch->color, m_screen.fb, ww, wh);
             } else if (skip) {
-                draw_first_layer(overlays[i], ww, wh, folded.cam ? &m_skipped_post : nullptr);
+                draw_first_layer(overlays[i], ww, wh, post);
             }
             draw_canvas(overlays[i], m_screen.fb, ww, wh, skip ? 1 : 0);
         }
@@ -976,14 +983,115 @@ private:
         glDepthMask(GL_TRUE);
     }
 
-    static void set_dither_uniforms(program& _p, const material& _m) {
+    // The window's first layer made on the CPU (gl_texel_pass), as draw_first_layer, or
+    // run_post_pass onto the window when `_pixel_for_pixel`, would draw it. False: not made.
+    bool first_layer_on_cpu(const ui_draw_list& _l, int _w, int _h, const skipped_post* _post, bool _pixel_for_pixel) {
+        if (!m_texel_pass) return false;
+        const ui_batch& b = _l.batches.front();
+        const bool dither = _post && _post->post->shader() == "psx_dither";
+        gl_texel_pass::pass pass;
+        if (_post) {
+            pass.src_tex = _post->scratch->color;
+            pass.src_fb = _post->scratch->fb;
+            pass.src_w = _post->scratch->w;
+            pass.src_h = _post->scratch->h;
+        } else {
+            auto* rt = static_cast<render_texture*>(b.tex.get());
+            // Half floats would be rounded to bytes on their way to the CPU.
+            if (rt->color_format() != render_texture::format::rgba8) return false;
+            const gpu_texture& g = ensure_target(*rt);
+            pass.src_tex = g.handle;
+            pass.src_fb = g.framebuffer;
+            pass.src_w = rt->width();
+            pass.src_h = rt->height();
+        }
+        pass.name = dither ? "window's dither" : "window's first picture";
+        pass.dithers = dither;
+        pass.dst_tex = m_screen.color;
+        pass.dst_fb = m_screen.fb;
+        pass.dst_w = _w;
+        pass.dst_h = _h;
+        if (dither) {
+            const dither_settings d = dither_settings_of(*_post->post);
+            pass.given.levels = d.levels;
+            pass.given.strength = d.strength;
+            pass.given.tint[0] = d.tint.r;
+            pass.given.tint[1] = d.tint.g;
+            pass.given.tint[2] = d.tint.b;
+        } else {
+            const color t = _l.vertices[_l.indices[b.first_index]].tint;
+            pass.given.tint[0] = t.r;
+            pass.given.tint[1] = t.g;
+            pass.given.tint[2] = t.b;
+        }
+        std::vector<vertex> verts;
+        for (uint32_t i = b.first_index; i < b.first_index + b.index_count; ++i) {
+            const ui_vertex& v = _l.vertices[_l.indices[i]];
+            verts.push_back(vertex{{v.position, 0}, {0, 0, 1}, {1, 1, 1, 1}, v.uv});
+        }
+        const int kind = _pixel_for_pixel ? 2 : dither ? 1 : 0;
+        pass.geometry = {float(kind), float(pass.src_w), float(pass.src_h), float(_w), float(_h), _l.size.x, _l.size.y};
+        if (!_pixel_for_pixel)
+            for (const vertex& v : verts) pass.geometry.insert(pass.geometry.end(), {v.pos.x, v.pos.y, v.uv.x, v.uv.y});
+        const vec2 canvas = _l.size;
+        auto draw = [&](GLuint _src, const gl_texel_pass::settings& _s, GLuint _fb, int _tw, int _th, bool _one_to_one) {
+            glBindFramebuffer(GL_FRAMEBUFFER, _fb);
+            glViewport(0, 0, _tw, _th);
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_BLEND);
+            glDisable(GL_SCISSOR_TEST);
+            program& p = _pixel_for_pixel ? m_dither : dither ? m_dither_scaled : m_first_layer;
+            glUseProgram(p.id);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, _src);
+            glUniform1i(p.loc("u_tex"), 0);
+            if (dither) {
+                glUniform1f(p.loc("u_levels"), _s.levels);
+                glUniform1f(p.loc("u_strength"), _s.strength);
+            }
+            glUniform4f(p.loc("u_tint"), _s.tint[0], _s.tint[1], _s.tint[2], 1.0f);
+            if (_pixel_for_pixel) {
+                glBindVertexArray(m_empty_vao);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+            } else {
+                const vec2 size = _one_to_one ? vec2(float(_tw), float(_th)) : canvas;
+                const mat4 proj = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
+                glUniformMatrix4fv(p.loc("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
+                std::vector<vertex> quad = verts;
+                if (_one_to_one) {
+                    const vec2 corners[6] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+                    quad.clear();
+                    for (const vec2& c : corners) quad.push_back(vertex{{c * size, 0}, {0, 0, 1}, {1, 1, 1, 1}, c});
+                }
+                glBindVertexArray(m_stream_vao);
+                glBindBuffer(GL_ARRAY_BUFFER, m_stream_vbo);
+                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quad.size() * sizeof(vertex)), quad.data(), GL_STREAM_DRAW);
+                glDrawArrays(GL_TRIANGLES, 0, GLsizei(quad.size()));
+            }
+            glDepthMask(GL_TRUE);
+        };
+        if (!m_texel_pass->run(pass, draw)) return false;
+        if (_post) ++render_backend::counters().post_passes;
+        return true;
+    }
+
+    struct dither_settings {
+        float levels = 24.0f, strength = 1.0f;
+        color tint;
+    };
+    static dither_settings dither_settings_of(const material& _m) {
         static const int c_levels = material::property_to_id("_Levels");
         static const int c_strength = material::property_to_id("_DitherStrength");
         static const int c_color = material::property_to_id("_Color");
-        glUniform1f(_p.loc("u_levels"), _m.get_float(c_levels, 24.0f));
-        glUniform1f(_p.loc("u_strength"), _m.get_float(c_strength, 1.0f));
-        const color tint = _m.get_color(c_color);
-        glUniform4f(_p.loc("u_tint"), tint.r, tint.g, tint.b, tint.a);
+        return {_m.get_float(c_levels, 24.0f), _m.get_float(c_strength, 1.0f), _m.get_color(c_color)};
+    }
+
+    static void set_dither_uniforms(program& _p, const material& _m) {
+        const dither_settings d = dither_settings_of(_m);
+        glUniform1f(_p.loc("u_levels"), d.levels);
+        glUniform1f(_p.loc("u_strength"), d.strength);
+        glUniform4f(_p.loc("u_tint"), d.tint.r, d.tint.g, d.tint.b, d.tint.a);
     }
 
     void run_post_pass(const material& _m, GLuint _src, GLuint _dst_fb, int _w, int _h) {
@@ -1621,6 +1729,8 @@ private:
     std::unordered_map<uint64_t, target_memo> m_target_memos;
     std::unordered_map<uint64_t, ui_rect> m_target_content;
     program m_first_layer;
+    // The window's first layer made on the CPU; null where the GL makes it.
+    std::unique_ptr<gl_texel_pass> m_texel_pass;
     // The camera's post pass that went onto the window rather than into its target.
     skipped_post m_skipped_post;
     // This frame's flat pictures (find_flat_pictures): target render id, the alpha of its black.
@@ -1637,7 +1747,7 @@ private:
 
 namespace render {
 
-std::unique_ptr<system> create_gl_renderer() {
+std::unique_ptr<system> create_gl_renderer(window_pass _window_pass) {
     if (!window::has_gl_context()) {
         log_error("render: no OpenGL context (create the platform in windowed or offscreen mode first)");
         return nullptr;
@@ -1650,7 +1760,7 @@ std::unique_ptr<system> create_gl_renderer() {
                   "); install the Mesa drivers (libgl1-mesa-dri) or update the graphics driver");
         return nullptr;
     }
-    return std::make_unique<gl_renderer>();
+    return std::make_unique<gl_renderer>(_window_pass);
 }
 
 }  // namespace render

@@ -222,6 +222,76 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, RenderPostOnWindow,
                              return std::to_string(_i.param.x) + "x" + std::to_string(_i.param.y);
                          });
 
+// Where the GL draws with the CPU, the window's first picture is made on the CPU from tables
+// the shader fills: the shader's pixels, dithered or not, tinted, cropped, scaled up or down or
+// pixel for pixel, with the UI drawn over it.
+class RenderWindowPass : public Render, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    glm::ivec2 window_size() const override { return GetParam(); }
+    // The still tube's third frame from a fresh runtime whose renderer makes the window's first
+    // picture `_where`; `_made_on_cpu`: how many passes that frame made on the CPU.
+    picture third_frame(render::window_pass _where, const std::string& _image_fields,
+                        const std::shared_ptr<material>& _post, int& _made_on_cpu) {
+        m_rt.reset();  // the one runtime there is at a time
+        m_rt = std::make_unique<runtime>(runtime_config{});
+        m_scene = &m_rt->create_scene("test_scene");
+        rt().add_system(render::create_gl_renderer(_where));
+        rt().add_system(ui::create_ui_system());
+        load_json("still_tube", R"({ "objects": [)" + std::string(c_still_tube) + R"(
+          { "name": "render_canvas", "components": [ { "type": "canvas" } ], "children": [
+            { "name": "3d_raw_image", "components": [
+              { "type": "rect_transform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0] },
+              { "type": "raw_image", "texture": "render_textures/3d_low" )" + _image_fields + R"( } ] },
+            { "name": "panel", "components": [
+              { "type": "rect_transform", "anchor_min": [0.1, 0.6], "anchor_max": [0.4, 0.9], "size_delta": [0, 0] },
+              { "type": "image", "color": [0.2, 0.9, 0.4, 0.5] } ] } ] } ] })");
+        if (_post) find_object("3d_camera")->get_component<camera>()->set_post_pass(_post);
+        frames(3);
+        _made_on_cpu = render::last_frame_stats().window_passes_on_cpu;
+        return frame();
+    }
+};
+
+TEST_P(RenderWindowPass, MadeOnTheCpuItHasTheShadersPixels) {
+    auto coarse = std::make_shared<material>(*resources::load<material>("materials/psx_dither"));
+    coarse->set_float(material::property_to_id("_Levels"), 5.0f);
+    coarse->set_float(material::property_to_id("_DitherStrength"), 0.6f);
+    coarse->set_color(material::property_to_id("_Color"), color(1.0f, 0.85f, 0.7f, 1.0f));
+    const struct {
+        const char* what;
+        std::string image_fields;
+        std::shared_ptr<material> post;
+    } cases[] = {
+        {"plain", "", nullptr},
+        {"tinted", R"(, "color": [0.9, 0.6, 0.3, 1])", nullptr},
+        {"cropped", R"(, "uv_rect": [0.13, 0.07, 0.71, 0.83])", nullptr},
+        {"dithered", "", resources::load<material>("materials/psx_dither")},
+        {"dithered and cropped", R"(, "uv_rect": [0.13, 0.07, 0.71, 0.83])", resources::load<material>("materials/psx_dither")},
+        {"dithered coarsely in a tint", "", coarse},
+    };
+    for (const auto& c : cases) {
+        int on_cpu = 0, by_gl = 0;
+        const picture cpu = third_frame(render::window_pass::cpu, c.image_fields, c.post, on_cpu);
+        const picture gl = third_frame(render::window_pass::gl, c.image_fields, c.post, by_gl);
+        EXPECT_EQ(on_cpu, 1) << c.what;
+        EXPECT_EQ(by_gl, 0) << c.what;
+        ASSERT_EQ(cpu.px.size(), size_t(GetParam().x) * size_t(GetParam().y) * 4) << c.what;
+        ASSERT_EQ(gl.px.size(), cpu.px.size()) << c.what;
+        size_t differ = 0;
+        for (size_t i = 0; i < cpu.px.size(); ++i) differ += cpu.px[i] != gl.px[i];
+        EXPECT_EQ(differ, 0u) << c.what;
+        EXPECT_GT(cpu.mean().x, 8.0f) << c.what << ": the tube is drawn";
+    }
+}
+
+// The picture's own size (pixel for pixel), larger and smaller windows, and one of no round ratio.
+INSTANTIATE_TEST_SUITE_P(WindowSizes, RenderWindowPass,
+                         ::testing::Values(glm::ivec2(854, 480), glm::ivec2(1280, 720), glm::ivec2(640, 360),
+                                           glm::ivec2(1001, 563)),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& _i) {
+                             return std::to_string(_i.param.x) + "x" + std::to_string(_i.param.y);
+                         });
+
 // A fade is a black quad over the whole UI picture: that picture is not drawn, its black is
 // blended straight onto the window, and the window's pixels are those of drawing it. Anything
 // else in the picture, a colour other than black, or another canvas showing the picture, and
