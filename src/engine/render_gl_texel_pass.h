@@ -66,6 +66,7 @@ private:
     gl_name m_probe_tex = 0;
     gl_name m_value_fb = 0, m_value_tex = 0;
     std::vector<uint8_t> m_src, m_dst;
+    std::vector<uint32_t> m_shaded;
     texel_pass::row_split m_split;
 };
 

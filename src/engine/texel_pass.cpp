@@ -6,16 +6,30 @@
 
 namespace engine::texel_pass {
 
-namespace {
-
-inline uint32_t shade(const tables& _t, const uint8_t* _texel, int _place) {
-    return uint32_t(_t.colour[0][_place][_texel[0]]) | uint32_t(_t.colour[1][_place][_texel[1]]) << 8 |
-           uint32_t(_t.colour[2][_place][_texel[2]]) << 16 | 0xff000000u;
+void shade_rows(const tables& _t, const uint8_t* _src, uint32_t* _shaded, int _row0, int _row1) {
+    const size_t w = size_t(_t.src_w);
+    for (int ty = _row0; ty < _row1; ++ty) {
+        const uint8_t* in = _src + size_t(ty) * w * 4;
+        uint32_t* out = _shaded + size_t(ty) * w;
+        // The row's four places repeat along it: their tables are looked up once.
+        const size_t row_place = size_t(ty & 3) << 2;
+        const uint8_t* r[4];
+        const uint8_t* g[4];
+        const uint8_t* b[4];
+        for (size_t j = 0; j < 4; ++j) {
+            r[j] = _t.colour[0][row_place | j].data();
+            g[j] = _t.colour[1][row_place | j].data();
+            b[j] = _t.colour[2][row_place | j].data();
+        }
+        for (size_t tx = 0; tx < w; ++tx) {
+            const uint8_t* p = in + tx * 4;
+            const size_t j = tx & 3;
+            out[tx] = uint32_t(r[j][p[0]]) | uint32_t(g[j][p[1]]) << 8 | uint32_t(b[j][p[2]]) << 16 | 0xff000000u;
+        }
+    }
 }
 
-}  // namespace
-
-void run_rows(const tables& _t, const uint8_t* _src, uint8_t* _dst, int _y0, int _y1) {
+void spread_rows(const tables& _t, const uint32_t* _shaded, uint8_t* _dst, int _y0, int _y1) {
     const size_t w = size_t(_t.dst_w), dst_row = w * 4;
     for (int y = _y0; y < _y1; ++y) {
         uint8_t* out = _dst + size_t(y) * dst_row;
@@ -25,10 +39,7 @@ void run_rows(const tables& _t, const uint8_t* _src, uint8_t* _dst, int _y0, int
         }
         const uint32_t* texel = &_t.texel[size_t(y) * w];
         uint32_t* px = reinterpret_cast<uint32_t*>(out);
-        for (size_t x = 0; x < w; ++x) {
-            const uint32_t k = texel[x];
-            px[x] = shade(_t, _src + size_t(k & 0xffffffu) * 4, int(k >> 24));
-        }
+        for (size_t x = 0; x < w; ++x) px[x] = _shaded[texel[x] & 0xffffffu];
     }
 }
 

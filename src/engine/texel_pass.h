@@ -29,9 +29,12 @@ struct tables {
     std::array<std::array<std::array<uint8_t, 256>, 16>, 3> colour{};
 };
 
-// Window rows [_y0, _y1) of the pass: `_src` is the picture (src_w x src_h, RGBA, GL order),
-// `_dst` the window's (dst_w x dst_h, RGBA, opaque).
-void run_rows(const tables& _t, const uint8_t* _src, uint8_t* _dst, int _y0, int _y1);
+// The pass in two steps, each split by rows at will. First each texel of the picture's rows
+// [_row0, _row1) shaded at its place: `_src` is the picture (src_w x src_h, RGBA, GL order),
+// `_shaded` as many RGBA pixels. Then window rows [_y0, _y1) of `_dst` (dst_w x dst_h, RGBA,
+// opaque) take the shaded texels they show.
+void shade_rows(const tables& _t, const uint8_t* _src, uint32_t* _shaded, int _row0, int _row1);
+void spread_rows(const tables& _t, const uint32_t* _shaded, uint8_t* _dst, int _y0, int _y1);
 
 // ---- probes: pictures run through the shader, and what its output says ----------------------
 // Every value at every place of the pattern: texel (4 v + x, y) of a 1024 x 4 picture holds

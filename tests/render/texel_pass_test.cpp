@@ -56,9 +56,12 @@ TEST(TexelPass, ReadsItsProbesAndMakesWhatTheShaderWould) {
     // Window rows 0 and 1 show texel row 0: the second is a repeat.
     EXPECT_EQ(t.repeats, (std::vector<uint8_t>{0, 1, 0}));
     const std::vector<uint8_t> picture = {10, 20, 30, 255, 200, 100, 0, 255, 77, 88, 99, 255, 255, 1, 128, 255};
+    std::vector<uint32_t> shaded(size_t(c_sw) * c_sh);
+    texel_pass::shade_rows(t, picture.data(), shaded.data(), 0, 1);
+    texel_pass::shade_rows(t, picture.data(), shaded.data(), 1, c_sh);
     std::vector<uint8_t> out(size_t(c_dw) * c_dh * 4);
-    texel_pass::run_rows(t, picture.data(), out.data(), 0, 1);
-    texel_pass::run_rows(t, picture.data(), out.data(), 1, c_dh);
+    texel_pass::spread_rows(t, shaded.data(), out.data(), 0, 1);
+    texel_pass::spread_rows(t, shaded.data(), out.data(), 1, c_dh);
     for (int y = 0; y < c_dh; ++y)
         for (int x = 0; x < c_dw; ++x) {
             const int tx = texel_column(x), ty = texel_row(y);
