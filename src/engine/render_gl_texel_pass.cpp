@@ -63,13 +63,20 @@ bool gl_texel_pass::run(const pass& _p, const draw_fn& _draw) {
     }
     read_into(_p.src_fb, _p.src_w, _p.src_h, m_src);
     m_dst.resize(size_t(_p.dst_w) * size_t(_p.dst_h) * 4);
-    m_shaded.resize(size_t(_p.src_w) * size_t(_p.src_h));
-    m_split.run(_p.src_h, [this](int _row0, int _row1) {
-        texel_pass::shade_rows(m_tables, m_src.data(), m_shaded.data(), _row0, _row1);
-    });
-    m_split.run(_p.dst_h, [this](int _y0, int _y1) {
-        texel_pass::spread_rows(m_tables, m_shaded.data(), m_dst.data(), _y0, _y1);
-    });
+    if (m_tables.pixel_for_pixel) {
+        uint32_t* window = reinterpret_cast<uint32_t*>(m_dst.data());
+        m_split.run(_p.src_h, [&](int _row0, int _row1) {
+            texel_pass::shade_rows(m_tables, m_src.data(), window, _row0, _row1);
+        });
+    } else {
+        m_shaded.resize(size_t(_p.src_w) * size_t(_p.src_h));
+        m_split.run(_p.src_h, [this](int _row0, int _row1) {
+            texel_pass::shade_rows(m_tables, m_src.data(), m_shaded.data(), _row0, _row1);
+        });
+        m_split.run(_p.dst_h, [this](int _y0, int _y1) {
+            texel_pass::spread_rows(m_tables, m_shaded.data(), m_dst.data(), _y0, _y1);
+        });
+    }
     glBindTexture(GL_TEXTURE_2D, _p.dst_tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _p.dst_w, _p.dst_h, GL_RGBA, GL_UNSIGNED_BYTE, m_dst.data());

@@ -94,6 +94,8 @@ bool read_texel_map(const std::vector<uint8_t>& _out, tables& _t) {
     }
     for (size_t y = 1; y < h; ++y)
         _t.repeats[y] = std::equal(&_t.texel[y * w], &_t.texel[y * w] + w, &_t.texel[(y - 1) * w]);
+    _t.pixel_for_pixel = w == size_t(_t.src_w) && h == size_t(_t.src_h);
+    for (size_t i = 0; i < w * h && _t.pixel_for_pixel; ++i) _t.pixel_for_pixel = (_t.texel[i] & 0xffffffu) == i;
     return true;
 }
 

@@ -25,6 +25,7 @@ struct tables {
     // would not say it.
     std::vector<uint32_t> texel;
     std::vector<uint8_t> repeats;  // per window row: 1 when it shows the texels of the row below
+    bool pixel_for_pixel = false;  // each window pixel shows its own texel: shaded is the window
     // [channel][place][value], place = (row & 3) * 4 + (column & 3) of the texel shown.
     std::array<std::array<std::array<uint8_t, 256>, 16>, 3> colour{};
 };

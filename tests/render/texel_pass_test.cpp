@@ -55,6 +55,7 @@ TEST(TexelPass, ReadsItsProbesAndMakesWhatTheShaderWould) {
     EXPECT_TRUE(texel_pass::uses_pattern(t));
     // Window rows 0 and 1 show texel row 0: the second is a repeat.
     EXPECT_EQ(t.repeats, (std::vector<uint8_t>{0, 1, 0}));
+    EXPECT_FALSE(t.pixel_for_pixel);
     const std::vector<uint8_t> picture = {10, 20, 30, 255, 200, 100, 0, 255, 77, 88, 99, 255, 255, 1, 128, 255};
     std::vector<uint32_t> shaded(size_t(c_sw) * c_sh);
     texel_pass::shade_rows(t, picture.data(), shaded.data(), 0, 1);
