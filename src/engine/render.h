@@ -377,8 +377,8 @@ const shader_desc* find_shader(std::string_view _name);
 // The OpenGL backend; needs the platform's GL context (platform_sdl) to exist.
 // Where the window's first picture (the 3D picture put onto it, dithered or tinted) is made:
 // by the GL, or on the CPU from tables the GL's own shader fills, to the same pixels.
-// `automatic`: on the CPU where the GL itself draws with the CPU (Mesa's llvmpipe), there
-// several times cheaper than the shader.
+// `automatic`: on the CPU where the GL itself draws with the CPU (Mesa's llvmpipe) on at most
+// four threads, there several times cheaper than the shader; on more the shader is cheaper.
 enum class window_pass { automatic, gl, cpu };
 std::unique_ptr<system> create_gl_renderer(window_pass _window_pass = window_pass::automatic);
 

@@ -210,7 +210,7 @@ public:
     explicit gl_renderer(render::window_pass _window_pass) {
         window::retain_context();
         const bool cpu = _window_pass == render::window_pass::cpu ||
-                         (_window_pass == render::window_pass::automatic && gl_texel_pass::gl_draws_on_cpu());
+                         (_window_pass == render::window_pass::automatic && gl_texel_pass::pays_here());
         if (cpu) m_texel_pass = std::make_unique<gl_texel_pass>();
         m_ui.id = link(gl_shaders::c_ui_vs, gl_shaders::c_ui_fs, "ui");
         m_blit.id = link(gl_shaders::c_fullscreen_vs, gl_shaders::c_blit_fs, "blit");

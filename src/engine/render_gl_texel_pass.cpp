@@ -3,7 +3,12 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <thread>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "engine/log.h"
 
@@ -29,6 +34,16 @@ bool gl_texel_pass::gl_draws_on_cpu() {
     for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer"})
         if (std::strstr(r, soft)) return true;
     return false;
+}
+
+bool gl_texel_pass::pays_here() {
+    if (!gl_draws_on_cpu()) return false;
+    int cores = int(std::thread::hardware_concurrency());
+#ifdef __linux__
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
+#endif
+    return texel_pass::software_gl_threads(std::getenv("LP_NUM_THREADS"), cores) <= texel_pass::c_most_gl_threads;
 }
 
 gl_texel_pass::~gl_texel_pass() {

@@ -2,8 +2,9 @@
 // The window's last pass made on the CPU (texel_pass.h) for the GL renderer: the probes drawn
 // through the pass's own shader and read back, then each frame the picture read back, the pass
 // run on two threads and the result written into the window's picture. Worth it only where the
-// GL itself draws with the CPU (llvmpipe): there a read-back is a copy in memory, and the
-// shader costs several times these tables.
+// GL itself draws with the CPU (llvmpipe) on a few threads: there a read-back is a copy in
+// memory, and the shader costs several times these tables; on many threads the shader is
+// spread wider than the copies.
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ public:
 
     // True when the GL of the current context is a software rasteriser.
     static bool gl_draws_on_cpu();
+    // True when it is one drawing on few enough threads for the pass to pay
+    // (texel_pass::c_most_gl_threads).
+    static bool pays_here();
 
     ~gl_texel_pass();
     // The window's picture through the pass; false (nothing written) when the probes say this

@@ -2,6 +2,7 @@
 #include "engine/texel_pass.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine::texel_pass {
@@ -129,6 +130,17 @@ bool check_pattern(const std::vector<uint8_t>& _out, const tables& _probe, int _
     for (size_t i = 0; i < n; ++i)
         if (place_of[_out[i * 4]] != int(_t.texel[i] >> 24)) return false;
     return true;
+}
+
+// ---- where it pays ---------------------------------------------------------------------------
+
+int software_gl_threads(const char* _lp_num_threads, int _cores) {
+    const int cores = std::max(_cores, 1);
+    if (!_lp_num_threads || !*_lp_num_threads) return cores;
+    char* end = nullptr;
+    const long n = std::strtol(_lp_num_threads, &end, 10);
+    if (end == _lp_num_threads) return cores;
+    return int(std::clamp(n, 1L, long(cores)));
 }
 
 // ---- the work split in two -------------------------------------------------------------------

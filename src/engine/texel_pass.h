@@ -58,6 +58,16 @@ int telling_value(const tables& _t);
 // true when each window pixel's place is that of the texel the map says it shows.
 bool check_pattern(const std::vector<uint8_t>& _out, const tables& _probe, int _value, const tables& _t);
 
+// ---- where it pays ---------------------------------------------------------------------------
+// How many threads a software GL rasterises with: llvmpipe's own setting `LP_NUM_THREADS` when
+// it is a number (0 draws on the calling thread), else one per core; never more than the `_cores`
+// the process may run on, as threads beyond them draw nothing in parallel.
+int software_gl_threads(const char* _lp_num_threads, int _cores);
+// The most threads at which the pass pays. Measured on the sandbox's frame: well ahead of the
+// shader on 2 threads, ahead on 4, level on 5 and 6, behind on 8 and 15 (the read-back and the
+// upload cost the same however many threads draw).
+constexpr int c_most_gl_threads = 4;
+
 // ---- the work split in two -------------------------------------------------------------------
 // Runs `_fn(y0, y1)` over [0, _n) in two halves, one on a worker thread of its own, the other
 // on the caller's; returns when both are done. On a one-core machine, all on the caller's.

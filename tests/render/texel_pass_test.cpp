@@ -107,3 +107,20 @@ TEST(TexelPass, OutputsNotOfItsFormAreRefused) {
     EXPECT_FALSE(texel_pass::uses_pattern(plain));
     EXPECT_EQ(texel_pass::telling_value(plain), -1);
 }
+
+// The pass is chosen by the threads llvmpipe draws with: its own setting when that is a number,
+// else one per core, and never more than the cores the process may use.
+TEST(TexelPass, SoftwareGlThreadsFollowLlvmpipesSettingWithinTheCores) {
+    struct row {
+        const char* setting;
+        int cores, threads;
+    } rows[] = {
+        {nullptr, 2, 2}, {"", 15, 15}, {"3", 15, 3}, {"0", 15, 1}, {"16", 2, 2},
+        {"-4", 8, 1},    {"lots", 6, 6}, {"4x", 15, 4}, {nullptr, 0, 1},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(texel_pass::software_gl_threads(r.setting, r.cores), r.threads)
+            << (r.setting ? r.setting : "(unset)") << " on " << r.cores << " cores";
+    EXPECT_LE(texel_pass::software_gl_threads(nullptr, 2), texel_pass::c_most_gl_threads);
+    EXPECT_GT(texel_pass::software_gl_threads(nullptr, 15), texel_pass::c_most_gl_threads);
+}
