@@ -948,47 +948,107 @@ private:
     }
 
     // `_post`: the picture's post pass, run as it is scaled onto the window (post_onto_window).
-    void draw_first_layer(const ui_draw_list& _l, int _w, int _h, const skipped_post* _post = nullptr) {
-        const ui_batch& b = _l.batches.front();
-        // Before any binding: a target made now binds its own framebuffer.
-        const GLuint tex = _post ? _post->scratch->color : texture_id(b.tex);
-        const color t = _l.vertices[_l.indices[b.first_index]].tint;
-        glBindFramebuffer(GL_FRAMEBUFFER, m_screen.fb);
-        glViewport(0, 0, _w, _h);
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_BLEND);
-        glDisable(GL_SCISSOR_TEST);
-        // A post pass other than the dither copies the picture's colours, all this layer shows.
-        const bool dither = _post && _post->post->shader() == "psx_dither";
-        program& p = dither ? m_dither_scaled : m_first_layer;
-        glUseProgram(p.id);
-        const mat4 proj = glm::ortho(0.0f, _l.size.x, 0.0f, _l.size.y, -1.0f, 1.0f);
-        glUniformMatrix4fv(p.loc("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glUniform1i(p.loc("u_tex"), 0);
-        if (_post) ++render_backend::counters().post_passes;
-        if (dither) {
-            set_dither_uniforms(p, *_post->post);
+    // How a picture is put onto the window or into a target by a full-picture pass: the program
+    // and what it is given. The GL paths and the CPU pass's probes all draw through this, so the
+    // probes read what the GL would draw.
+    using pass_settings = gl_texel_pass::settings;
+    struct picture_draw {
+        program* prog = nullptr;
+        pass_settings given;
+        bool dithers = false;      // the program takes the dither's steps and strength
+        bool full_screen = false;  // a full-screen triangle, texels on pixels, not a layer's quad
+    };
+
+    // A camera's post pass over its whole target: the dither, or any other material copied.
+    picture_draw post_pass_draw(const material& _m) {
+        picture_draw d;
+        d.full_screen = true;
+        d.dithers = _m.shader() == "psx_dither";
+        d.prog = d.dithers ? &m_dither : &m_blit;
+        if (d.dithers) d.given = dither_settings_of(_m);
+        return d;
+    }
+
+    // The window's first layer: its picture scaled onto the window, through the camera's dither
+    // when that was folded into it (`_post`), else tinted by the layer. A post pass other than
+    // the dither copies the picture's colours, all this layer shows.
+    picture_draw first_layer_draw(const ui_draw_list& _l, const skipped_post* _post) {
+        picture_draw d;
+        d.dithers = _post && _post->post->shader() == "psx_dither";
+        d.prog = d.dithers ? &m_dither_scaled : &m_first_layer;
+        if (d.dithers) {
+            d.given = dither_settings_of(*_post->post);
         } else {
-            glUniform4f(p.loc("u_tint"), t.r, t.g, t.b, t.a);
+            const ui_batch& b = _l.batches.front();
+            const color t = _l.vertices[_l.indices[b.first_index]].tint;
+            d.given.tint[0] = t.r;
+            d.given.tint[1] = t.g;
+            d.given.tint[2] = t.b;
         }
+        return d;
+    }
+
+    static std::vector<vertex> first_layer_quad(const ui_draw_list& _l) {
+        const ui_batch& b = _l.batches.front();
         std::vector<vertex> verts;
         for (uint32_t i = b.first_index; i < b.first_index + b.index_count; ++i) {
             const ui_vertex& v = _l.vertices[_l.indices[i]];
             verts.push_back(vertex{{v.position, 0}, {0, 0, 1}, {1, 1, 1, 1}, v.uv});
         }
-        stream_draw(verts, GL_TRIANGLES);
+        return verts;
+    }
+
+    // Draws `_src` into `_fb` (`_w` x `_h`) as `_d` says, with `_s` in place of its settings;
+    // unblended, every pixel written. A quad is in canvas units (`_canvas`); `_count` counts it
+    // among the frame's draws.
+    void draw_picture(const picture_draw& _d, const pass_settings& _s, GLuint _src, GLuint _fb, int _w, int _h,
+                      const std::vector<vertex>& _quad, vec2 _canvas, bool _count) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _fb);
+        glViewport(0, 0, _w, _h);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        program& p = *_d.prog;
+        glUseProgram(p.id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _src);
+        glUniform1i(p.loc("u_tex"), 0);
+        if (_d.dithers) {
+            glUniform1f(p.loc("u_levels"), _s.levels);
+            glUniform1f(p.loc("u_strength"), _s.strength);
+        }
+        if (&p != &m_blit) glUniform4f(p.loc("u_tint"), _s.tint[0], _s.tint[1], _s.tint[2], 1.0f);
+        if (_d.full_screen) {
+            glBindVertexArray(m_empty_vao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        } else {
+            const mat4 proj = glm::ortho(0.0f, _canvas.x, 0.0f, _canvas.y, -1.0f, 1.0f);
+            glUniformMatrix4fv(p.loc("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
+            if (_count) {
+                stream_draw(_quad, GL_TRIANGLES);
+            } else if (!_quad.empty()) {
+                glBindVertexArray(m_stream_vao);
+                glBindBuffer(GL_ARRAY_BUFFER, m_stream_vbo);
+                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_quad.size() * sizeof(vertex)), _quad.data(), GL_STREAM_DRAW);
+                glDrawArrays(GL_TRIANGLES, 0, GLsizei(_quad.size()));
+            }
+        }
         glDepthMask(GL_TRUE);
+    }
+
+    void draw_first_layer(const ui_draw_list& _l, int _w, int _h, const skipped_post* _post = nullptr) {
+        // Before any binding: a target made now binds its own framebuffer.
+        const GLuint tex = _post ? _post->scratch->color : texture_id(_l.batches.front().tex);
+        if (_post) ++render_backend::counters().post_passes;
+        const picture_draw d = first_layer_draw(_l, _post);
+        draw_picture(d, d.given, tex, m_screen.fb, _w, _h, first_layer_quad(_l), _l.size, true);
     }
 
     // The window's first layer made on the CPU (gl_texel_pass), as draw_first_layer, or
     // run_post_pass onto the window when `_pixel_for_pixel`, would draw it. False: not made.
     bool first_layer_on_cpu(const ui_draw_list& _l, int _w, int _h, const skipped_post* _post, bool _pixel_for_pixel) {
         if (!m_texel_pass) return false;
-        const ui_batch& b = _l.batches.front();
-        const bool dither = _post && _post->post->shader() == "psx_dither";
         gl_texel_pass::pass pass;
         if (_post) {
             pass.src_tex = _post->scratch->color;
@@ -996,7 +1056,7 @@ private:
             pass.src_w = _post->scratch->w;
             pass.src_h = _post->scratch->h;
         } else {
-            auto* rt = static_cast<render_texture*>(b.tex.get());
+            auto* rt = static_cast<render_texture*>(_l.batches.front().tex.get());
             // Half floats would be rounded to bytes on their way to the CPU.
             if (rt->color_format() != render_texture::format::rgba8) return false;
             const gpu_texture& g = ensure_target(*rt);
@@ -1005,109 +1065,53 @@ private:
             pass.src_w = rt->width();
             pass.src_h = rt->height();
         }
-        pass.name = dither ? "window's dither" : "window's first picture";
-        pass.dithers = dither;
+        const picture_draw d = _pixel_for_pixel ? post_pass_draw(*_post->post) : first_layer_draw(_l, _post);
+        pass.name = d.dithers ? "window's dither" : "window's first picture";
+        pass.dithers = d.dithers;
         pass.dst_tex = m_screen.color;
         pass.dst_fb = m_screen.fb;
         pass.dst_w = _w;
         pass.dst_h = _h;
-        if (dither) {
-            const dither_settings d = dither_settings_of(*_post->post);
-            pass.given.levels = d.levels;
-            pass.given.strength = d.strength;
-            pass.given.tint[0] = d.tint.r;
-            pass.given.tint[1] = d.tint.g;
-            pass.given.tint[2] = d.tint.b;
-        } else {
-            const color t = _l.vertices[_l.indices[b.first_index]].tint;
-            pass.given.tint[0] = t.r;
-            pass.given.tint[1] = t.g;
-            pass.given.tint[2] = t.b;
-        }
-        std::vector<vertex> verts;
-        for (uint32_t i = b.first_index; i < b.first_index + b.index_count; ++i) {
-            const ui_vertex& v = _l.vertices[_l.indices[i]];
-            verts.push_back(vertex{{v.position, 0}, {0, 0, 1}, {1, 1, 1, 1}, v.uv});
-        }
-        const int kind = _pixel_for_pixel ? 2 : dither ? 1 : 0;
+        pass.given = d.given;
+        const std::vector<vertex> quad = _pixel_for_pixel ? std::vector<vertex>{} : first_layer_quad(_l);
+        const int kind = _pixel_for_pixel ? 2 : d.dithers ? 1 : 0;
         pass.geometry = {float(kind), float(pass.src_w), float(pass.src_h), float(_w), float(_h), _l.size.x, _l.size.y};
-        if (!_pixel_for_pixel)
-            for (const vertex& v : verts) pass.geometry.insert(pass.geometry.end(), {v.pos.x, v.pos.y, v.uv.x, v.uv.y});
-        const vec2 canvas = _l.size;
-        auto draw = [&](GLuint _src, const gl_texel_pass::settings& _s, GLuint _fb, int _tw, int _th, bool _one_to_one) {
-            glBindFramebuffer(GL_FRAMEBUFFER, _fb);
-            glViewport(0, 0, _tw, _th);
-            glDisable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_BLEND);
-            glDisable(GL_SCISSOR_TEST);
-            program& p = _pixel_for_pixel ? m_dither : dither ? m_dither_scaled : m_first_layer;
-            glUseProgram(p.id);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, _src);
-            glUniform1i(p.loc("u_tex"), 0);
-            if (dither) {
-                glUniform1f(p.loc("u_levels"), _s.levels);
-                glUniform1f(p.loc("u_strength"), _s.strength);
+        for (const vertex& v : quad) pass.geometry.insert(pass.geometry.end(), {v.pos.x, v.pos.y, v.uv.x, v.uv.y});
+        auto draw = [&](GLuint _src, const pass_settings& _s, GLuint _fb, int _tw, int _th, bool _one_to_one) {
+            if (!_one_to_one || d.full_screen) {
+                draw_picture(d, _s, _src, _fb, _tw, _th, quad, _l.size, false);
+                return;
             }
-            glUniform4f(p.loc("u_tint"), _s.tint[0], _s.tint[1], _s.tint[2], 1.0f);
-            if (_pixel_for_pixel) {
-                glBindVertexArray(m_empty_vao);
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-            } else {
-                const vec2 size = _one_to_one ? vec2(float(_tw), float(_th)) : canvas;
-                const mat4 proj = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
-                glUniformMatrix4fv(p.loc("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
-                std::vector<vertex> quad = verts;
-                if (_one_to_one) {
-                    const vec2 corners[6] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
-                    quad.clear();
-                    for (const vec2& c : corners) quad.push_back(vertex{{c * size, 0}, {0, 0, 1}, {1, 1, 1, 1}, c});
-                }
-                glBindVertexArray(m_stream_vao);
-                glBindBuffer(GL_ARRAY_BUFFER, m_stream_vbo);
-                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quad.size() * sizeof(vertex)), quad.data(), GL_STREAM_DRAW);
-                glDrawArrays(GL_TRIANGLES, 0, GLsizei(quad.size()));
-            }
-            glDepthMask(GL_TRUE);
+            // Texels on pixels over the whole target, through the layer's program.
+            const vec2 size{float(_tw), float(_th)};
+            std::vector<vertex> whole;
+            for (const vec2& c : {vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1)})
+                whole.push_back(vertex{{c * size, 0}, {0, 0, 1}, {1, 1, 1, 1}, c});
+            draw_picture(d, _s, _src, _fb, _tw, _th, whole, size, false);
         };
         if (!m_texel_pass->run(pass, draw)) return false;
         if (_post) ++render_backend::counters().post_passes;
         return true;
     }
 
-    struct dither_settings {
-        float levels = 24.0f, strength = 1.0f;
-        color tint;
-    };
-    static dither_settings dither_settings_of(const material& _m) {
+    static pass_settings dither_settings_of(const material& _m) {
         static const int c_levels = material::property_to_id("_Levels");
         static const int c_strength = material::property_to_id("_DitherStrength");
         static const int c_color = material::property_to_id("_Color");
-        return {_m.get_float(c_levels, 24.0f), _m.get_float(c_strength, 1.0f), _m.get_color(c_color)};
-    }
-
-    static void set_dither_uniforms(program& _p, const material& _m) {
-        const dither_settings d = dither_settings_of(_m);
-        glUniform1f(_p.loc("u_levels"), d.levels);
-        glUniform1f(_p.loc("u_strength"), d.strength);
-        glUniform4f(_p.loc("u_tint"), d.tint.r, d.tint.g, d.tint.b, d.tint.a);
+        const color tint = _m.get_color(c_color);
+        pass_settings s;
+        s.levels = _m.get_float(c_levels, 24.0f);
+        s.strength = _m.get_float(c_strength, 1.0f);
+        s.tint[0] = tint.r;
+        s.tint[1] = tint.g;
+        s.tint[2] = tint.b;
+        return s;
     }
 
     void run_post_pass(const material& _m, GLuint _src, GLuint _dst_fb, int _w, int _h) {
         ++render_backend::counters().post_passes;
-        glBindFramebuffer(GL_FRAMEBUFFER, _dst_fb);
-        glViewport(0, 0, _w, _h);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        program& p = _m.shader() == "psx_dither" ? m_dither : m_blit;
-        glUseProgram(p.id);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, _src);
-        glUniform1i(p.loc("u_tex"), 0);
-        if (&p == &m_dither) set_dither_uniforms(p, _m);
-        glBindVertexArray(m_empty_vao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        const picture_draw d = post_pass_draw(_m);
+        draw_picture(d, d.given, _src, _dst_fb, _w, _h, {}, {}, false);
     }
 
     void gather_lights(const camera& _cam) {

@@ -257,6 +257,8 @@ TEST_P(RenderWindowPass, MadeOnTheCpuItHasTheShadersPixels) {
     coarse->set_float(material::property_to_id("_Levels"), 5.0f);
     coarse->set_float(material::property_to_id("_DitherStrength"), 0.6f);
     coarse->set_color(material::property_to_id("_Color"), color(1.0f, 0.85f, 0.7f, 1.0f));
+    auto copy = std::make_shared<material>(*coarse);
+    copy->set_shader("particles_alpha");
     const struct {
         const char* what;
         std::string image_fields;
@@ -268,6 +270,7 @@ TEST_P(RenderWindowPass, MadeOnTheCpuItHasTheShadersPixels) {
         {"dithered", "", resources::load<material>("materials/psx_dither")},
         {"dithered and cropped", R"(, "uv_rect": [0.13, 0.07, 0.71, 0.83])", resources::load<material>("materials/psx_dither")},
         {"dithered coarsely in a tint", "", coarse},
+        {"copied by a post pass other than the dither", "", copy},
     };
     for (const auto& c : cases) {
         int on_cpu = 0, by_gl = 0;
