@@ -1025,14 +1025,7 @@ private:
         } else {
             const mat4 proj = glm::ortho(0.0f, _canvas.x, 0.0f, _canvas.y, -1.0f, 1.0f);
             glUniformMatrix4fv(p.loc("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
-            if (_count) {
-                stream_draw(_quad, GL_TRIANGLES);
-            } else if (!_quad.empty()) {
-                glBindVertexArray(m_stream_vao);
-                glBindBuffer(GL_ARRAY_BUFFER, m_stream_vbo);
-                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_quad.size() * sizeof(vertex)), _quad.data(), GL_STREAM_DRAW);
-                glDrawArrays(GL_TRIANGLES, 0, GLsizei(_quad.size()));
-            }
+            stream_draw(_quad, GL_TRIANGLES, _count);
         }
         glDepthMask(GL_TRUE);
     }
@@ -1065,7 +1058,7 @@ private:
             pass.src_w = rt->width();
             pass.src_h = rt->height();
         }
-        const picture_draw d = _pixel_for_pixel ? post_pass_draw(*_post->post) : first_layer_draw(_l, _post);
+        const picture_draw d = _pixel_for_pixel && _post ? post_pass_draw(*_post->post) : first_layer_draw(_l, _post);
         pass.name = d.dithers ? "window's dither" : "window's first picture";
         pass.dithers = d.dithers;
         pass.dst_tex = m_screen.color;
@@ -1073,8 +1066,8 @@ private:
         pass.dst_w = _w;
         pass.dst_h = _h;
         pass.given = d.given;
-        const std::vector<vertex> quad = _pixel_for_pixel ? std::vector<vertex>{} : first_layer_quad(_l);
-        const int kind = _pixel_for_pixel ? 2 : d.dithers ? 1 : 0;
+        const std::vector<vertex> quad = d.full_screen ? std::vector<vertex>{} : first_layer_quad(_l);
+        const int kind = d.full_screen ? 2 : d.dithers ? 1 : 0;
         pass.geometry = {float(kind), float(pass.src_w), float(pass.src_h), float(_w), float(_h), _l.size.x, _l.size.y};
         for (const vertex& v : quad) pass.geometry.insert(pass.geometry.end(), {v.pos.x, v.pos.y, v.uv.x, v.uv.y});
         auto draw = [&](GLuint _src, const pass_settings& _s, GLuint _fb, int _tw, int _th, bool _one_to_one) {
@@ -1288,13 +1281,14 @@ private:
         glUniformMatrix3fv(p.loc("u_normal_mat"), 1, GL_FALSE, glm::value_ptr(nm));
     }
 
-    void stream_draw(const std::vector<vertex>& _v, GLenum _prim) {
+    // `_count`: among the frame's draws (the CPU pass's probes are not).
+    void stream_draw(const std::vector<vertex>& _v, GLenum _prim, bool _count = true) {
         if (_v.empty()) return;
         glBindVertexArray(m_stream_vao);
         glBindBuffer(GL_ARRAY_BUFFER, m_stream_vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_v.size() * sizeof(vertex)), _v.data(), GL_STREAM_DRAW);
         glDrawArrays(_prim, 0, GLsizei(_v.size()));
-        count_draw(_prim == GL_TRIANGLE_STRIP ? int64_t(_v.size()) - 2 : int64_t(_v.size() / 3));
+        if (_count) count_draw(_prim == GL_TRIANGLE_STRIP ? int64_t(_v.size()) - 2 : int64_t(_v.size() / 3));
     }
 
     // The index ranges of a mesh that may show from where the camera is: a tube's stretches that
